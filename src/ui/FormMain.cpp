@@ -10,6 +10,7 @@
 #include "player/SequencePlayer.h"
 #include "player/SetDispatcher.h"
 #include "player/TextSources.h"
+#include "speech/Speech.h"
 #include "ui/Display.h"
 #include "ui/OverlayArea.h"
 
@@ -115,6 +116,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     sequences = new player::SequencePlayer(*this);
     setDispatcher = new player::SetDispatcher(*this);
     soundControls = new audio::SoundControls(*this);
+    speech = new speech::Speech(*this);
     lifecycle = new app::Lifecycle(*this);
 
     // The self test, character speech and the About dialog are not in this

@@ -24,6 +24,10 @@ namespace ditmora::app {
 class Lifecycle;
 }
 
+namespace ditmora::speech {
+class Speech;
+}
+
 namespace ditmora::player {
 class CharPlayer;
 class ItemPlayer;
@@ -75,6 +79,7 @@ public:
     player::TextSources* textSources = nullptr;
     audio::SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
+    speech::Speech* speech = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
