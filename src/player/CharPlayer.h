@@ -28,8 +28,10 @@ public:
     // timer pause it is exact to well under a millisecond.
     void BusyWait(std::int64_t ms);
 
-private:
+    // Blocks in the event loop until the tone voice is idle or a stop is requested.
     void waitWhileToneBusy();
+
+private:
 
     ui::FormMain& form_;
     QTimer* safetyNet_;

@@ -30,6 +30,11 @@ bool ItemPlayer::wholeTextMode() const
     return form_.RadioButtonRptTxt->isChecked();
 }
 
+void ItemPlayer::WaitUntilHeard()
+{
+    form_.charPlayer->waitWhileToneBusy();
+}
+
 int ItemPlayer::unitNow() const
 {
     return int(morse::UnitLength(form_.SpinEditSpeed->value()));

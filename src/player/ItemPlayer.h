@@ -25,6 +25,9 @@ public:
     void TimedWait(int ms);
     void StopPlayback();
     void SetPlayingState(bool playing);
+    // Returns once everything placed on the sound clock so far has been heard, or
+    // at a stop request. What follows a sound (an answer prompt, speech) waits here.
+    void WaitUntilHeard();
 
     void BtnPlayTextClick();
     void BtnStopClick();
