@@ -1,5 +1,7 @@
 #include "app/Lifecycle.h"
 
+#include "app/DataFolder.h"
+#include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "audio/SoundControls.h"
 #include "common/VersionString.h"
@@ -65,7 +67,11 @@ void Lifecycle::FormActivate()
     //    character player has given it the noise fill.
     // 4. Output device (and, once it exists, the speech worker).
     SetupAudioDevices(false);
-    // 5. Settings load from the program folder: not built yet.
+    // 5. Settings, when the program's folder is usable; otherwise the controls
+    //    keep their design-time values, quietly.
+    if (const QString folder = ProgramFolder(); !folder.isEmpty())
+        LoadSettings(form_, settingsPath(folder));
+    settingsLoaded_ = true;
     // 6. Pitch from the slider, with its caption.
     form_.soundControls->TrackBarPitchChange();
     // 7. Volume, at the level the slider shows now (the settings may have moved
@@ -166,7 +172,16 @@ void Lifecycle::FormClose()
     // Releasing the toggle lets the self test end itself through its own handlers.
     if (form_.ToggleSelfTest->isChecked())
         form_.ToggleSelfTest->setChecked(false);
-    // Settings save to the program folder: not built yet.
+    // The self test has given back the user's own Repeat, Separation and
+    // Confuse values by now, so those are what is stored. A file that cannot be
+    // replaced keeps its old content; closing goes on regardless.
+    // A window closed before its settings were loaded shows design-time values:
+    // writing those would wipe the user's file.
+    if (settingsLoaded_ && !settingsSaved_) {
+        settingsSaved_ = true;
+        if (const QString folder = ProgramFolder(); !folder.isEmpty())
+            SaveSettings(form_, settingsPath(folder));
+    }
 }
 
 void Lifecycle::BtnExitClick()

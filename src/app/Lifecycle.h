@@ -45,6 +45,10 @@ private:
     ui::FormMain& form_;
     bool startupBegun_ = false;
     bool startupDone_ = false;
+    // A window can see more than one close event (a signal during the close);
+    // the settings are written once.
+    bool settingsLoaded_ = false;
+    bool settingsSaved_ = false;
 };
 
 }  // namespace ditmora::app

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/SignalClose.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
 
@@ -35,6 +37,14 @@ int runProgram(int argc, char** argv)
     // The main window is created first; the About and update dialogs, which live
     // as long as it does, follow it here once they exist.
     ui::FormMain form(audio);
+    // Centred at a first start; stored settings move it once they are loaded.
+    centreOnPrimaryScreen(form);
+    // A termination signal closes the window as its close button does, so
+    // nothing the user set is lost; a modal dialog still open is ended too.
+    SignalClose signalClose([&form] {
+        form.close();
+        QApplication::quit();
+    });
     form.show();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 // real audio engine on SDL's dummy driver, at the top speed to keep runs short.
 #include "audio/AudioEngine.h"
 #include "player/ItemPlayer.h"
+#include "support/TestSupport.h"
 #include "ui/FormMain.h"
 
 #include <QTimer>
@@ -24,7 +25,7 @@ protected:
     {
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
-        form->show();
+        ASSERT_TRUE(showStarted(*form));
         form->SpinEditSpeed->setValue(kFastWpm);
     }
 

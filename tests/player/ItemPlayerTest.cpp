@@ -27,7 +27,7 @@ protected:
     {
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
-        form->show();
+        ASSERT_TRUE(test::showStarted(*form));
         form->SpinEditSpeed->setValue(kFastWpm);
         recorder = std::make_unique<ToneRecorder>(engine);
     }

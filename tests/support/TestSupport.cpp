@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "app/Lifecycle.h"
+#include "ui/FormMain.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -19,6 +22,12 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool showStarted(ui::FormMain& form)
+{
+    form.show();
+    return waitUntil([&] { return form.lifecycle->startupDone(); });
 }
 
 ModalWatcher::ModalWatcher() : timer_(new QTimer(this))

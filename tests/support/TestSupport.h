@@ -7,7 +7,15 @@
 
 class QTimer;
 
+namespace ditmora::ui {
+class FormMain;
+}
+
 namespace ditmora::test {
+
+// Shows the window and waits for its start-up sequence (settings included) to
+// finish, so that what a test sets afterwards is not overwritten by it.
+bool showStarted(ui::FormMain& form);
 
 // Runs the event loop until the condition holds or the time limit passes.
 // Generous limits keep the tests steady on a loaded machine.

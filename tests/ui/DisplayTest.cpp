@@ -24,7 +24,8 @@ protected:
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
         form->resize(862, 520);
-        form->show();
+        ASSERT_TRUE(test::showStarted(*form));
+        form->resize(862, 520);
         test::waitUntil([&] { return form->height() == 520 && form->PanelMain->height() == 260; }, 5000);
         form->SpinEditSpeed->setValue(45);
     }

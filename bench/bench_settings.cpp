@@ -1,0 +1,102 @@
+// The settings file: load and save of a full file (every key and a custom pick
+// of 50 items), and the start-up of the main window with those settings
+// applied, from before the audio engine opens to the end of the start-up
+// sequence.
+//
+// Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless
+// given).
+#include "app/DataFolder.h"
+#include "app/Lifecycle.h"
+#include "app/Settings.h"
+#include "audio/AudioEngine.h"
+#include "player/SelectionList.h"
+#include "ui/FormMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ditmora;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void fillPick(ui::FormMain& form)
+{
+    for (int i = 0; i < player::SelectionList::kMaxEntries; ++i)
+        form.selection->add("ITEM" + std::to_string(i), "Meaning of item " + std::to_string(i));
+}
+
+void runUntilStarted(ui::FormMain& form)
+{
+    while (!form.lifecycle->startupDone())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QTemporaryDir home;
+    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    QApplication app(argc, argv);
+
+    const QString path = app::settingsPath(app::ProgramFolder());
+    constexpr int kRounds = 50;
+    {
+        audio::AudioEngine engine;
+        engine.open(-1);
+        {
+            ui::FormMain form(engine);
+            fillPick(form);
+            app::SaveSettings(form, path);
+        }
+
+        std::vector<double> loadMs;
+        std::vector<double> saveMs;
+        for (int i = 0; i < kRounds; ++i) {
+            ui::FormMain form(engine);
+            QElapsedTimer timer;
+            timer.start();
+            app::LoadSettings(form, path);
+            loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            app::SaveSettings(form, path);
+            saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("settings file with 50 custom items, %d rounds: load median "
+                    "%.3f ms (worst %.3f), "
+                    "save median %.3f ms (worst %.3f)\n",
+            kRounds, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(saveMs),
+            *std::max_element(saveMs.begin(), saveMs.end()));
+    }
+
+    std::vector<double> startMs;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        audio::AudioEngine fresh;
+        fresh.open(-1);
+        ui::FormMain form(fresh);
+        form.show();
+        runUntilStarted(form);
+        startMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("start-up to the window shown with the settings applied, 10 "
+                "runs: median %.1f ms (worst %.1f)\n",
+        median(startMs), *std::max_element(startMs.begin(), startMs.end()));
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace ditmora::ui {
+class FormMain;
+}
+
+namespace ditmora::app {
+
+// The user's choices between runs: control values, the window's place and size
+// and the custom pick, in one INI file. Each value is applied as a user change,
+// so the handlers of the controls run as they would for a click.
+void LoadSettings(ui::FormMain& form, const QString& path);
+// Writes every stored value; keys the program does not know stay in the file.
+// Returns false (the old file untouched) when the file could not be replaced.
+bool SaveSettings(ui::FormMain& form, const QString& path);
+
+// The settings file inside the program's folder.
+inline QString settingsPath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("ditmora.ini");
+}
+
+}  // namespace ditmora::app
