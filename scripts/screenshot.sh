@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png: the real main window in a virtual X server.
 # Needs xvfb, x11-utils and imagemagick (apt-get install xvfb x11-utils imagemagick).
 set -euo pipefail

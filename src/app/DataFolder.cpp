@@ -20,11 +20,18 @@ QString withSlash(QString folder)
 
 QString UserDataFolder()
 {
+    // Qt ignores a relative XDG_CONFIG_HOME and then builds on HOME; without an
+    // absolute HOME it would build on the file-system root, which is no user's.
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
+        !QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
+        return {};
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 bool FolderIsWritable(const QString& folder)
 {
+    if (folder.isEmpty())
+        return false;
     QFile probe(withSlash(folder) + "testfile.txt");
     // Append keeps an existing probe as it is; the file stays behind on purpose.
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -42,6 +49,12 @@ bool EnsureFolder(const QString& folder)
 
 QString ProgramFolder(const QString& base)
 {
+    if (base.isEmpty())
+        return {};
+    // A new account may have no configuration folder yet; like every program
+    // that keeps its files there, make it, private to the user.
+    if (!QFileInfo(base).isDir() && QDir().mkpath(base))
+        QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString folder = withSlash(base) + "ditmora/";
     if (FolderIsWritable(base) && EnsureFolder(folder))
         return folder;
