@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace ditmora::app {
 
@@ -20,12 +19,17 @@ QString withSlash(QString folder)
 
 QString UserDataFolder()
 {
-    // Qt ignores a relative XDG_CONFIG_HOME and then builds on HOME; without an
-    // absolute HOME it would build on the file-system root, which is no user's.
-    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
-        !QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
-        return {};
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    // The base directory rules: an absolute XDG_CONFIG_HOME, else ~/.config. A
+    // relative XDG_CONFIG_HOME is to be ignored (Qt would take it as it is), and
+    // without an absolute HOME Qt would build on the file-system root, which is
+    // no user's folder.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configHome))
+        return withSlash(QDir::cleanPath(configHome));
+    const QString home = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(home))
+        return withSlash(QDir::cleanPath(home) + "/.config");
+    return {};
 }
 
 bool FolderIsWritable(const QString& folder)

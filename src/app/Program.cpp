@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/HomeFolder.h"
+#include "app/ToolkitSettings.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
 #include "ui/ProgramIcon.h"
@@ -60,6 +62,7 @@ int runProgram(int argc, char** argv)
     QApplication::setWindowIcon(ui::programIcon());
     if (status != InstanceStatus::Acquired)
         return refuseStart(status);
+    keepToolkitSettingsIn(ProgramFolder());
 
     audio::AudioEngine audio;
     audio.open(-1);  // falls back to a silent clock when there is no device

@@ -11,6 +11,7 @@
 #include "player/SetDispatcher.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
+#include "ui/Contrast.h"
 #include "ui/Display.h"
 #include "ui/OverlayArea.h"
 
@@ -173,9 +174,9 @@ void FormMain::buildDisplay()
     showFont.setStyleHint(QFont::SansSerif);
     showFont.setPixelSize(96);
     StaticTextShow->setFont(showFont);
-    QPalette showPalette = StaticTextShow->palette();
-    showPalette.setColor(QPalette::WindowText, toQColor(kNavy));
-    StaticTextShow->setPalette(showPalette);
+    // Navy until the first character brings the chosen colours; on a dark
+    // desktop it gets a light background to read on.
+    setFixedTextColor(StaticTextShow, toQColor(kNavy));
 
     StaticTextDitDah = named<QLabel>("StaticTextDitDah");
     StaticTextDitDah->setAlignment(Qt::AlignCenter);
@@ -187,9 +188,7 @@ void FormMain::buildDisplay()
     ditDahFont.setPixelSize(29);
     ditDahFont.setBold(true);
     StaticTextDitDah->setFont(ditDahFont);
-    QPalette ditDahPalette = StaticTextDitDah->palette();
-    ditDahPalette.setColor(QPalette::WindowText, Qt::yellow);
-    StaticTextDitDah->setPalette(ditDahPalette);
+    setFixedTextColor(StaticTextDitDah, Qt::yellow);
     StaticTextDitDah->hide();
 
     GroupBoxCusContainer = named<QGroupBox>("GroupBoxCusContainer");
