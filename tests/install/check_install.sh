@@ -78,7 +78,7 @@ grep -q '@[A-Z_]*@' "$metainfo" && fail "metainfo has unfilled placeholders"
 # Manual page: compressed, well formed, about the program.
 gzip -t "$manpage" || fail "ditmora.1.gz is not a gzip file"
 zcat "$manpage" | grep -q '^\.TH DITMORA 1 ' || fail "ditmora.1 has no title line"
-zcat "$manpage" | grep -q -- '--version' || fail "ditmora.1 does not document --version"
+zcat "$manpage" | grep -qF '\-\-version' || fail "ditmora.1 does not document --version"
 zcat "$manpage" | grep -q '@[A-Z_]*@' && fail "ditmora.1 has unfilled placeholders"
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)
