@@ -30,8 +30,9 @@ out=$top/docs/screenshot.png
 if [ "$dark" = 1 ]; then
   out=$top/docs/screenshot-dark.png
   mkdir -p "$XDG_CONFIG_HOME/qt6ct"
-  printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n' \
-    >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
+  # The toolkit's usual font, so that only the colours differ from screenshot.png.
+  printf '%s\n' '[Appearance]' 'color_scheme_path=/usr/share/qt6ct/colors/darker.conf' 'custom_palette=true' \
+    'style=Fusion' '[Fonts]' 'general="Sans Serif,9,-1,5,50,0,0,0,0,0"' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
   export QT_QPA_PLATFORMTHEME=qt6ct
 fi
 if [ "$scale" != 1 ]; then

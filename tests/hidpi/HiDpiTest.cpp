@@ -1,5 +1,6 @@
 // The main window on a screen at 200 % (a 4K screen as desktops usually scale
-// it): no control is squeezed below the width its caption needs.
+// it), with the toolkit's usual font and with a larger desktop font: no control
+// is squeezed below the width its caption needs.
 #include "audio/AudioEngine.h"
 #include "support/TestSupport.h"
 #include "ui/Display.h"
@@ -29,12 +30,19 @@ const bool scaledTwice = [] {
     return true;
 }();
 
-class HiDpiTest : public ::testing::Test {
+// The desktop's font size in points; 0 keeps the toolkit's own.
+class HiDpiTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(scaledTwice);
         ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+        savedFont_ = QApplication::font();
+        if (GetParam() > 0) {
+            QFont font = savedFont_;
+            font.setPointSize(GetParam());
+            QApplication::setFont(font);
+        }
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
         form->resize(862, 520);
@@ -85,17 +93,27 @@ protected:
             QString name = w->objectName();
             if (name.isEmpty())
                 name = QString::fromLatin1(w->metaObject()->className()) + " in " + w->parentWidget()->objectName();
-            EXPECT_GE(w->width(), neededWidth(w)) << state << ": " << name.toStdString();
+            EXPECT_GE(w->width(), neededWidth(w)) << state << ", font " << QApplication::font().toString().toStdString()
+                                                  << ": " << name.toStdString();
             ++judged;
         }
         EXPECT_GT(judged, 0) << state;
     }
 
+    void TearDown() override
+    {
+        form.reset();
+        QApplication::setFont(savedFont_);
+    }
+
     audio::AudioEngine engine;
     std::unique_ptr<ui::FormMain> form;
+
+private:
+    QFont savedFont_;
 };
 
-TEST_F(HiDpiTest, NoControlIsNarrowerThanItsCaptionNeeds)
+TEST_P(HiDpiTest, NoControlIsNarrowerThanItsCaptionNeeds)
 {
     expectNothingSqueezed(form.get(), "random sets");
     form->RadioButtonSeqTest->setChecked(true);
@@ -106,5 +124,10 @@ TEST_F(HiDpiTest, NoControlIsNarrowerThanItsCaptionNeeds)
     form->GroupBoxTest->show();
     expectNothingSqueezed(form->GroupBoxTest, "self test");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, HiDpiTest, ::testing::Values(0, 11, 13),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? std::to_string(info.param) + "pt" : std::string("ToolkitFont");
+                         });
 
 }  // namespace
