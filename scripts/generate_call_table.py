@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes src/player/CallTable.cpp: the call signs of the "Call Signs" and
 "Prefix" random sets.
 

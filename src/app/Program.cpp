@@ -1,14 +1,32 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/HomeFolder.h"
 #include "app/SignalClose.h"
+#include "app/ToolkitSettings.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace ditmora::app {
+
+namespace {
+
+// Exit code 1 when the text could not be written (a closed or full stdout).
+int print(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
 
 int refuseStart(InstanceStatus status)
 {
@@ -21,6 +39,18 @@ int refuseStart(InstanceStatus status)
 
 int runProgram(int argc, char** argv)
 {
+    // --help and --version answer before anything exists: no window, no sound
+    // device, no single-instance marker.
+    switch (commandLineAction({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+    case CommandLineAction::Help:
+        return print(helpText());
+    case CommandLineAction::Version:
+        return print(versionText());
+    case CommandLineAction::Run:
+        break;
+    }
+    settleHomeFolder();
+
     // The guard comes first: a second copy must not touch the sound device.
     SingleInstance guard;
     const InstanceStatus status = guard.acquire();
@@ -28,8 +58,13 @@ int runProgram(int argc, char** argv)
     // Qt 6 scales for high-DPI screens by itself.
     QApplication app(argc, argv);
     QApplication::setApplicationName("ditmora");
+    // The desktop matches the window to its menu entry (ditmora.desktop) by this
+    // name, and shows the same icon for it.
+    QGuiApplication::setDesktopFileName("ditmora");
+    QApplication::setWindowIcon(ui::programIcon());
     if (status != InstanceStatus::Acquired)
         return refuseStart(status);
+    keepToolkitSettingsIn(ProgramFolder());
 
     audio::AudioEngine audio;
     audio.open(-1);  // falls back to a silent clock when there is no device

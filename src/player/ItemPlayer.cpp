@@ -7,6 +7,7 @@
 #include "morse/Timing.h"
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
+#include "ui/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -137,8 +138,11 @@ void ItemPlayer::TimedWait(int ms)
 void ItemPlayer::SetPlayingState(bool playing)
 {
     form_.btnStop->setEnabled(playing);
-    const WinColor color = form_.btnStop->isEnabled() ? kRed : kGrey;
-    form_.btnStop->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(toQColor(color).name()));
+    const QColor color = toQColor(form_.btnStop->isEnabled() ? kRed : kGrey);
+    // The caption in whichever of black and white reads on the button's colour
+    // (white on red is too faint to read well).
+    form_.btnStop->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                     .arg(color.name(), ui::readableTextOn(color).name()));
 }
 
 void ItemPlayer::StopPlayback()

@@ -11,7 +11,9 @@
 #include "player/SetDispatcher.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
+#include "ui/Contrast.h"
 #include "ui/Display.h"
+#include "ui/FontScale.h"
 #include "ui/OverlayArea.h"
 
 #include <QFont>
@@ -62,11 +64,12 @@ QCheckBox* checkBox(const char* name, const QString& caption, bool checked, cons
     return box;
 }
 
-// A column of the control panel: fixed width, its group boxes stacked from the top.
+// A column of the control panel: fixed width (for the desktop's font), its group
+// boxes stacked from the top.
 QWidget* fixedColumn(int width, std::initializer_list<QWidget*> boxes)
 {
     auto* column = new QWidget;
-    column->setFixedWidth(width);
+    column->setFixedWidth(panelPixels(width));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -173,9 +176,9 @@ void FormMain::buildDisplay()
     showFont.setStyleHint(QFont::SansSerif);
     showFont.setPixelSize(96);
     StaticTextShow->setFont(showFont);
-    QPalette showPalette = StaticTextShow->palette();
-    showPalette.setColor(QPalette::WindowText, toQColor(kNavy));
-    StaticTextShow->setPalette(showPalette);
+    // Navy until the first character brings the chosen colours; on a dark
+    // desktop it gets a light background to read on.
+    setFixedTextColor(StaticTextShow, toQColor(kNavy));
 
     StaticTextDitDah = named<QLabel>("StaticTextDitDah");
     StaticTextDitDah->setAlignment(Qt::AlignCenter);
@@ -187,9 +190,7 @@ void FormMain::buildDisplay()
     ditDahFont.setPixelSize(29);
     ditDahFont.setBold(true);
     StaticTextDitDah->setFont(ditDahFont);
-    QPalette ditDahPalette = StaticTextDitDah->palette();
-    ditDahPalette.setColor(QPalette::WindowText, Qt::yellow);
-    StaticTextDitDah->setPalette(ditDahPalette);
+    setFixedTextColor(StaticTextDitDah, Qt::yellow);
     StaticTextDitDah->hide();
 
     GroupBoxCusContainer = named<QGroupBox>("GroupBoxCusContainer");
@@ -363,14 +364,14 @@ QGroupBox* FormMain::buildFileSetBox()
 QWidget* FormMain::buildSetColumn()
 {
     auto* column = new QWidget;
-    column->setFixedWidth(324);
+    column->setFixedWidth(panelPixels(324));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
     // The three set panels share one place; only the chosen source's panel shows.
     auto* sets = new QWidget;
-    sets->setFixedHeight(108);
+    sets->setFixedHeight(panelPixels(108));
     auto* setsLayout = new QGridLayout(sets);
     setsLayout->setContentsMargins(0, 0, 0, 0);
     setsLayout->addWidget(buildRandomSetBox(), 0, 0);

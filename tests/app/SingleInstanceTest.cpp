@@ -2,6 +2,7 @@
 // by real processes, including one that is killed while holding it.
 #include "app/Program.h"
 #include "app/SingleInstance.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -190,13 +191,9 @@ TEST(SingleInstance, AnotherProcessHoldsTheMarkerAndAKilledHolderReleasesItAtOnc
 // looks for it, and a crash of it does not block the next start.
 TEST(SingleInstance, TheProgramHoldsTheMarkerAndLosesItWhenKilled)
 {
-    // The program is built next to the tests' folder.
-    QString binaryDir = qEnvironmentVariable("DITMORA_TEST_BINARY_DIR");
-    if (binaryDir.isEmpty())
-        binaryDir = QCoreApplication::applicationDirPath() + "/..";
-    const QString binary = binaryDir + "/ditmora";
-    if (!QFileInfo(binary).isExecutable())
-        GTEST_SKIP() << "the program is not built at " << binary.toStdString();
+    const QString binary = test::programBinary();
+    if (binary.isEmpty())
+        GTEST_SKIP() << "the program is not built next to the tests";
 
     QTemporaryDir runtime;  // made with mode 0700, as a runtime folder must be
     QTemporaryDir config;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -50,6 +51,15 @@ void ModalWatcher::check()
         texts_ << box->text();
     if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->reject();
+}
+
+QString programBinary()
+{
+    QString binaryDir = qEnvironmentVariable("DITMORA_TEST_BINARY_DIR");
+    if (binaryDir.isEmpty())
+        binaryDir = QCoreApplication::applicationDirPath() + "/..";
+    const QString binary = QFileInfo(binaryDir + "/ditmora").absoluteFilePath();
+    return QFileInfo(binary).isExecutable() ? binary : QString();
 }
 
 void later(int ms, std::function<void()> action)

@@ -37,6 +37,10 @@ private:
     QStringList texts_;
 };
 
+// The path of the program as built, next to the tests' folder (or in
+// $DITMORA_TEST_BINARY_DIR); empty when it is not there.
+QString programBinary();
+
 // Calls `action` from the event loop after `ms` milliseconds; used to press a
 // button while a handler of the window is still running.
 void later(int ms, std::function<void()> action);

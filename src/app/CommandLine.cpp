@@ -1,0 +1,42 @@
+#include "app/CommandLine.h"
+
+#include "common/VersionString.h"
+
+#include <algorithm>
+
+namespace ditmora::app {
+
+CommandLineAction commandLineAction(const std::vector<std::string>& args)
+{
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const auto any = [&](std::initializer_list<const char*> names) {
+        return std::any_of(args.begin(), end, [&](const std::string& arg) {
+            return std::any_of(names.begin(), names.end(), [&](const char* name) { return arg == name; });
+        });
+    };
+    if (any({"--help", "-h"}))
+        return CommandLineAction::Help;
+    if (any({"--version", "-V"}))
+        return CommandLineAction::Version;
+    return CommandLineAction::Run;
+}
+
+std::string versionText()
+{
+    return "Ditmora " + versionString() + "\n";
+}
+
+std::string helpText()
+{
+    return "Usage: ditmora [--help | --version]\n"
+           "\n"
+           "Ditmora is a trainer for learning to copy Morse code (CW) by ear.\n"
+           "Started without arguments it opens its window; everything is set there.\n"
+           "\n"
+           "  -h, --help     show this help and exit\n"
+           "  -V, --version  show the version and exit\n"
+           "\n"
+           "Settings are kept in $XDG_CONFIG_HOME/ditmora/ (normally ~/.config/ditmora/).\n";
+}
+
+}  // namespace ditmora::app
