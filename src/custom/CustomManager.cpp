@@ -63,6 +63,7 @@ void CustomManager::rebuildSelectedView()
         // Every box of the view is checked: a click on one is a removal.
         view.setItemChecked(view.count() - 1, true);
     }
+    view.fitItemFont();
 }
 
 void CustomManager::updateCaptions()
@@ -84,6 +85,7 @@ void CustomManager::rebuildPage(int category)
         if (form_.selection->indexOf(item.text) >= 0)
             page.setItemChecked(page.count() - 1, true);
     }
+    page.fitItemFont();
     // The page shares its place with the view of the picked items and shows only
     // while that view does not.
     page.setVisible(form_.CheckGroupSelected->isHidden());

@@ -15,10 +15,17 @@ namespace ditmora::ui {
 //
 // itemClicked reports a user's click only: checking a box in code with
 // setItemChecked runs no item-click handling.
+//
+// The title and the items are drawn in a 16 px bold font. When the widest
+// captions would not fit their columns at the group's width, the items' font is
+// made just small enough that every caption shows whole, rather than cutting
+// words off.
 class CheckGroup : public QGroupBox {
     Q_OBJECT
 public:
     static constexpr int kColumns = 11;
+    static constexpr int kItemPixelSize = 16;
+    static constexpr int kSmallestPixelSize = 9;
 
     explicit CheckGroup(const QString& title, QWidget* parent = nullptr);
 
@@ -33,15 +40,25 @@ public:
     // its tool tip (always shown as plain text).
     void addItem(const QString& text, const QString& caption, const QString& hint);
     void clearItems();
+    // Picks the item font for the current items and width; call after adding
+    // items (a resize does it by itself).
+    void fitItemFont();
 
 signals:
     void itemClicked(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Width the columns need with the items drawn at this pixel size.
+    int widthNeeded(int pixelSize) const;
+
     QGridLayout* grid_;
     QList<QCheckBox*> boxes_;
     QStringList texts_;
     QStringList hints_;
+    QFont itemFont_;
 };
 
 }  // namespace ditmora::ui

@@ -11,6 +11,7 @@
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace ditmora;
@@ -144,6 +145,28 @@ TEST_F(CustomManagerTest, CharactersPageHas53BoxesInElevenColumns)
     EXPECT_EQ(page().itemText(kAmpersandIndex), "&&");
     EXPECT_EQ(page().item(kAmpersandIndex)->text(), "&&");
     EXPECT_GE(pageIndexOf("?"), 0);
+}
+
+TEST_F(CustomManagerTest, EveryCaptionShowsWholeOnTheWidestPage)
+{
+    openPanel();
+    // The word endings page holds the longest captions ("ELECRAFT", "LONG WIRE").
+    for (int width : {862, 1400}) {
+        form->resize(width, form->height());
+        form->CmbCustomManager->setCurrentIndex(custom::kPageCount - 1);
+        ASSERT_TRUE(test::waitUntil([&] { return page().item(0)->width() > 0 && page().width() > width - 40; }));
+        QCoreApplication::processEvents();
+        for (int i = 0; i < page().count(); ++i) {
+            QCheckBox* box = page().item(i);
+            EXPECT_GE(box->width(), box->sizeHint().width())
+                << box->text().toStdString() << " cut off at window width " << width;
+        }
+        EXPECT_LE(page().item(0)->font().pixelSize(), ui::CheckGroup::kItemPixelSize);
+        EXPECT_GE(page().item(0)->font().pixelSize(), ui::CheckGroup::kSmallestPixelSize);
+        form->CmbCustomManager->setCurrentIndex(0);
+    }
+    // Back on a page whose captions fit, the items are drawn at full size again.
+    EXPECT_EQ(page().item(0)->font().pixelSize(), ui::CheckGroup::kItemPixelSize);
 }
 
 TEST_F(CustomManagerTest, TheFiftyFirstPickIsRefusedWithAMessage)
