@@ -1,18 +1,9 @@
 #include "custom/CustomTexts.h"
 
 #include "player/SelectionList.h"
+#include "player/TextRules.h"
 
 namespace ditmora::custom {
-
-namespace {
-
-bool blankOrControl(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= 32 || byte == 127;
-}
-
-}  // namespace
 
 std::string CustomSelectCaption(int entries)
 {
@@ -26,13 +17,7 @@ std::string ItemSelectedCaption(int entries)
 
 std::string PrelistenText(const std::string& entry)
 {
-    std::size_t first = 0;
-    std::size_t last = entry.size();
-    while (first < last && blankOrControl(entry[first]))
-        ++first;
-    while (last > first && blankOrControl(entry[last - 1]))
-        --last;
-    std::string text = entry.substr(first, last - first);
+    const std::string text = player::TrimBlanksAndControls(entry);
     return text == "&&" ? "&" : text;
 }
 
