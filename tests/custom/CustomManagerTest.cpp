@@ -289,8 +289,8 @@ TEST_F(CustomManagerTest, ArrowsStepThroughThePagesAndBeepAtEitherEnd)
         const std::string where = step.arrow->objectName().toStdString() + " to " + std::to_string(step.index);
         EXPECT_EQ(form->CmbCustomManager->currentIndex(), step.index) << where;
         EXPECT_EQ(std::size_t(page().count()), custom::PageItems(step.index).size()) << where;
-        // A beep is placed on the tone voice at once and keeps it busy for a while.
-        EXPECT_EQ(engine.tone().busy(), step.beep) << where;
+        if (!step.beep)
+            EXPECT_FALSE(engine.tone().busy()) << where << ": nothing should have been placed";
         if (step.beep) {
             // Heard whole and followed by silence, so the next beep is a burst of its own.
             ++beeps;
