@@ -6,6 +6,11 @@ namespace {
 
 const std::string kDoubledAmpersand = "&&";
 
+bool isAmpersand(const std::string& text)
+{
+    return text == "&" || text == kDoubledAmpersand;
+}
+
 }  // namespace
 
 const SelectionEntry& SelectionList::at(int i) const
@@ -16,7 +21,7 @@ const SelectionEntry& SelectionList::at(int i) const
 int SelectionList::indexOf(const std::string& text) const
 {
     for (int i = 0; i < size(); ++i)
-        if (entries_[static_cast<std::size_t>(i)].text == text)
+        if (sameEntry(entries_[static_cast<std::size_t>(i)].text, text))
             return i;
     return -1;
 }
@@ -46,6 +51,11 @@ bool SelectionList::setText(int i, const std::string& text)
         return false;
     entries_[static_cast<std::size_t>(i)].text = text;
     return true;
+}
+
+bool SelectionList::sameEntry(const std::string& a, const std::string& b)
+{
+    return a == b || (isAmpersand(a) && isAmpersand(b));
 }
 
 bool SelectionList::isCharacterItem(const std::string& text)

@@ -21,7 +21,8 @@ public:
     const SelectionEntry& at(int i) const;
     const std::vector<SelectionEntry>& entries() const { return entries_; }
 
-    // Position of the entry with this text, or -1.
+    // Position of the entry with this text, or -1. The ampersand's two forms,
+    // "&&" as its page lists it and "&" once it has been played, are one entry.
     int indexOf(const std::string& text) const;
 
     enum class AddResult { Added, Duplicate, Full };
@@ -36,6 +37,9 @@ public:
     // "&" when the entry is first played. Refused (false) when i is out of range
     // or another entry already holds the text, so texts stay unique.
     bool setText(int i, const std::string& text);
+
+    // Whether two texts name the same entry: equal, or both forms of the ampersand.
+    static bool sameEntry(const std::string& a, const std::string& b);
 
     // A one-character entry or the ampersand "&&" is played as a character;
     // anything else as a word.

@@ -10,7 +10,9 @@ bool isBlankOrControl(char c)
     return code <= 32 || code == 127;
 }
 
-std::string trimmed(const std::string& text)
+}  // namespace
+
+std::string TrimBlanksAndControls(const std::string& text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -20,8 +22,6 @@ std::string trimmed(const std::string& text)
         --end;
     return text.substr(begin, end - begin);
 }
-
-}  // namespace
 
 bool TextKeyAllowed(int code)
 {
@@ -38,7 +38,7 @@ std::vector<std::string> SplitWords(const std::string& line)
         std::size_t space = line.find(' ', start);
         if (space == std::string::npos)
             space = line.size();
-        std::string word = trimmed(line.substr(start, space - start));
+        std::string word = TrimBlanksAndControls(line.substr(start, space - start));
         if (!word.empty())
             words.push_back(std::move(word));
         start = space + 1;

@@ -14,6 +14,9 @@ bool TextKeyAllowed(int code);
 // dropped.
 std::vector<std::string> SplitWords(const std::string& line);
 
+// The text without leading and trailing blanks and control characters.
+std::string TrimBlanksAndControls(const std::string& text);
+
 // The file name of a path, without its folder.
 std::string FileNamePart(const std::string& path);
 

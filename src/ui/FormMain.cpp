@@ -3,6 +3,7 @@
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "audio/SoundControls.h"
+#include "custom/CustomManager.h"
 #include "player/CharPlayer.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomSetPlayer.h"
@@ -11,6 +12,8 @@
 #include "player/SetDispatcher.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
+#include "ui/ArrowButton.h"
+#include "ui/CheckGroup.h"
 #include "ui/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FontScale.h"
@@ -120,6 +123,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     setDispatcher = new player::SetDispatcher(*this);
     soundControls = new audio::SoundControls(*this);
     speech = new speech::Speech(*this);
+    customManager = new custom::CustomManager(*this);
     lifecycle = new app::Lifecycle(*this);
 
     // The self test, character speech and the About dialog are not in this
@@ -193,7 +197,59 @@ void FormMain::buildDisplay()
     setFixedTextColor(StaticTextDitDah, Qt::yellow);
     StaticTextDitDah->hide();
 
+    buildCustomPanel();
+}
+
+void FormMain::buildCustomPanel()
+{
     GroupBoxCusContainer = named<QGroupBox>("GroupBoxCusContainer");
+    GroupBoxCusContainer->setAutoFillBackground(true);
+    GroupBoxCusContainer->setBackgroundRole(QPalette::Window);
+
+    // The page and the view of the picked items share one place.
+    CheckGroupCustom = new CheckGroup("Custom Select (Max 50 elements)");
+    CheckGroupCustom->setObjectName("CheckGroupCustom");
+    CheckGroupCustom->hide();
+    CheckGroupSelected = new CheckGroup("Items selected 0");
+    CheckGroupSelected->setObjectName("CheckGroupSelected");
+    CheckGroupSelected->hide();
+
+    GroupBoxCustom = named<QGroupBox>("GroupBoxCustom", "Custom manager");
+    CmbCustomManager = named<QComboBox>("CmbCustomManager");
+    ChkShowSelected = checkBox("ChkShowSelected", "Show selected", false, "Show Items already\nselected if any");
+    ChkPreLsn = checkBox("ChkPreLsn", "Prelisten", true, "Play sound on\nitem check");
+    const QColor arrowColor(0x00, 0x7F, 0xC0);
+    Arrow1 = new ArrowButton(ArrowButton::Direction::Left, arrowColor);
+    Arrow1->setObjectName("Arrow1");
+    Arrow1->setToolTip("Scroll Backward");
+    Arrow2 = new ArrowButton(ArrowButton::Direction::Right, arrowColor);
+    Arrow2->setObjectName("Arrow2");
+    Arrow2->setToolTip("Scroll Forward");
+    BtnClearSelected = named<QPushButton>("BtnClearSelected", "Clear All");
+    BtnClearSelected->hide();
+    ChkConfused = checkBox("ChkConfused", "Confuse", false);
+    BtnSelectDone = named<QPushButton>("BtnSelectDone", "Done");
+
+    auto* bar = new QHBoxLayout(GroupBoxCustom);
+    bar->setContentsMargins(6, 0, 6, 2);
+    bar->addWidget(CmbCustomManager);
+    bar->addWidget(ChkShowSelected);
+    bar->addWidget(ChkPreLsn);
+    // "Clear All" takes the arrows' place while the picked items are shown.
+    bar->addWidget(Arrow1);
+    bar->addWidget(Arrow2);
+    bar->addWidget(BtnClearSelected);
+    bar->addStretch(1);
+    bar->addWidget(ChkConfused);
+    bar->addWidget(BtnSelectDone);
+
+    auto* panel = new QGridLayout(GroupBoxCusContainer);
+    panel->setContentsMargins(4, 2, 4, 2);
+    panel->setVerticalSpacing(2);
+    panel->addWidget(CheckGroupCustom, 0, 0);
+    panel->addWidget(CheckGroupSelected, 0, 0);
+    panel->setRowStretch(0, 1);
+    panel->addWidget(GroupBoxCustom, 1, 0);
     GroupBoxCusContainer->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/ProgramTimer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +39,14 @@ class SequencePlayer;
 class TextSources;
 }
 
+namespace ditmora::custom {
+class CustomManager;
+}
+
 namespace ditmora::ui {
 
+class ArrowButton;
+class CheckGroup;
 class Display;
 
 // The main window: it owns every control (each named by its objectName) and the
@@ -80,6 +87,7 @@ public:
     audio::SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
+    custom::CustomManager* customManager = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
@@ -87,6 +95,19 @@ public:
     QLabel* StaticTextDitDah = nullptr;
     QGroupBox* GroupBoxCusContainer = nullptr;
     QWidget* PanelMain = nullptr;
+
+    // --- Custom manager (inside GroupBoxCusContainer) ----------------------------
+    CheckGroup* CheckGroupCustom = nullptr;
+    CheckGroup* CheckGroupSelected = nullptr;
+    QGroupBox* GroupBoxCustom = nullptr;
+    QComboBox* CmbCustomManager = nullptr;
+    QCheckBox* ChkShowSelected = nullptr;
+    QCheckBox* ChkPreLsn = nullptr;
+    ArrowButton* Arrow1 = nullptr;
+    ArrowButton* Arrow2 = nullptr;
+    QPushButton* BtnClearSelected = nullptr;
+    QCheckBox* ChkConfused = nullptr;
+    QPushButton* BtnSelectDone = nullptr;
 
     // --- Parameters, repeat mode, typed text -------------------------------------
     QGroupBox* GroupBoxValue = nullptr;
@@ -205,6 +226,7 @@ protected:
 
 private:
     void buildDisplay();
+    void buildCustomPanel();
     void buildPanel();
     QWidget* buildParameterColumn();
     QWidget* buildSetColumn();

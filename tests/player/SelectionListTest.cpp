@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ditmora::player;
@@ -135,19 +136,37 @@ TEST(SelectionListTest, AmpersandRewrittenOnFirstPlayKeepsItsPlaceAndMeaning)
     // From then on an ordinary one-character item.
     EXPECT_TRUE(SelectionList::isCharacterItem(list.at(i).text));
     EXPECT_EQ(SelectionList::characterOf(list.at(i).text), '&');
-    EXPECT_EQ(list.indexOf("&&"), -1);
+    // Still the entry that the page's "&&" item names.
+    EXPECT_EQ(list.indexOf("&&"), i);
+    EXPECT_EQ(list.indexOf("&"), i);
+}
+
+TEST(SelectionListTest, BothFormsOfTheAmpersandAreOneEntry)
+{
+    for (const auto& [first, second] : {std::pair{"&", "&&"}, std::pair{"&&", "&"}}) {
+        SelectionList list;
+        ASSERT_EQ(list.add(first, ""), AddResult::Added);
+        EXPECT_EQ(list.add(second, ""), AddResult::Duplicate) << first << " then " << second;
+        EXPECT_EQ(textsOf(list), (std::vector<std::string>{first}));
+        list.removeAt(list.indexOf(second));
+        EXPECT_TRUE(list.empty()) << "removing " << second << " after adding " << first;
+    }
+    // Only the whole text counts: words holding an ampersand are entries of their own.
+    EXPECT_FALSE(SelectionList::sameEntry("&&&", "&"));
+    EXPECT_FALSE(SelectionList::sameEntry("R&", "&&"));
+    EXPECT_FALSE(SelectionList::sameEntry("", "&"));
 }
 
 TEST(SelectionListTest, SetTextNeverMakesADuplicate)
 {
     SelectionList list;
     list.add("&", "");
-    list.add("&&", "");
-    EXPECT_FALSE(list.setText(1, "&"));
-    EXPECT_EQ(textsOf(list), (std::vector<std::string>{"&", "&&"}));
-    // Still sounds as the ampersand.
-    EXPECT_EQ(SelectionList::characterOf(list.at(1).text), '&');
-    EXPECT_TRUE(list.setText(0, "&"));  // its own text is no clash
+    list.add("K", "");
+    EXPECT_FALSE(list.setText(1, "&&"));  // the ampersand is entry 0 already
+    EXPECT_FALSE(list.setText(0, "K"));
+    EXPECT_EQ(textsOf(list), (std::vector<std::string>{"&", "K"}));
+    EXPECT_TRUE(list.setText(0, "&&"));  // its own entry is no clash
+    EXPECT_TRUE(list.setText(1, "K"));
     EXPECT_FALSE(list.setText(2, "X"));
     EXPECT_FALSE(list.setText(-1, "X"));
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+namespace ditmora::ui {
+class FormMain;
+}
+
+namespace ditmora::custom {
+
+// The custom selection manager: the panel over the big display where the user
+// picks up to 50 items page by page, hears each as it is picked, removes picks in
+// the view of the selection, and switches "Confuse". The pick itself lives in
+// the window's selection list, which the random and sequence players read; the
+// two check groups only show it.
+class CustomManager : public QObject {
+    Q_OBJECT
+public:
+    explicit CustomManager(ui::FormMain& form);
+
+    // Rebuilds the view of the picked items (with each meaning as its tool tip)
+    // and both captions from the selection list. For whoever fills the list
+    // without going through the panel, such as the settings loader.
+    void refreshFromSelection();
+
+    void ChkCustomClick();
+    void ChkCustomChange();
+    void CmbCustomManagerChange();
+    void Arrow1Click();
+    void Arrow2Click();
+    void ChkShowSelectedChange();
+    void CheckGroupCustomItemClick(int index);
+    void CheckGroupSelectedItemClick(int index);
+    void BtnClearSelectedClick();
+    void BtnSelectDoneClick();
+    void ChkConfusedChange();
+
+private:
+    void rebuildPage(int category);
+    void rebuildSelectedView();
+    void updateCaptions();
+    void prelisten(const std::string& entry);
+    void setSpinHintsForConfuse(bool confused);
+
+    ui::FormMain& form_;
+    // The Repeat and Separation values the user had before "Confuse" was checked.
+    int keptRepeat_ = 1;
+    int keptSeparation_ = 1;
+    QString keptRepeatHint_;
+    QString keptSeparationHint_;
+};
+
+}  // namespace ditmora::custom
