@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/SettingsValues.h"
 #include "app/WindowPlacement.h"
+#include "custom/CustomManager.h"
 #include "player/SelectionList.h"
 #include "ui/FormMain.h"
 
@@ -145,6 +146,9 @@ void loadSelection(ui::FormMain& form, const IniFile& ini)
             break;
         list.add(text, ini.value(kData, slotKey("sel-h", n).c_str()));
     }
+    // The check group shows the pick, every item checked with its meaning as
+    // its hint.
+    form.customManager->refreshFromSelection();
 }
 
 void saveSelection(ui::FormMain& form, IniFile& ini)

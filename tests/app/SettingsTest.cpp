@@ -10,6 +10,7 @@
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "support/TestSupport.h"
+#include "ui/CheckGroup.h"
 #include "ui/FormMain.h"
 
 #include <QCoreApplication>
@@ -359,6 +360,11 @@ TEST(SettingsRoundTrip, EveryKeySurvivesACloseAndAStart)
         EXPECT_EQ(form.ColorBtnBackG->color(), 0x00FF00u);
         ASSERT_EQ(form.selection->size(), 2);
         EXPECT_EQ(form.selection->at(0).meaning, "I acknowledge receipt");
+        // The check group shows the pick checked, each meaning as its hint.
+        ASSERT_EQ(form.CheckGroupSelected->count(), 2);
+        EXPECT_TRUE(form.CheckGroupSelected->item(0)->isChecked());
+        EXPECT_TRUE(form.CheckGroupSelected->item(1)->isChecked());
+        EXPECT_EQ(form.CheckGroupSelected->itemHint(0), "I acknowledge receipt");
         EXPECT_EQ(form.size(), QSize(900, 560));
     }
     qputenv("XDG_CONFIG_HOME", oldHome);
