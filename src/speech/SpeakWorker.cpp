@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace ditmora::speech {
@@ -17,6 +18,10 @@ namespace {
 // made (and held in memory) all at once, and a retired one has made little.
 constexpr int kMaxAheadMs = 1000;
 constexpr int kResumeAheadMs = 500;
+
+// The engine starts some sentences with near-silence; it is left out so that
+// the first word sounds as soon as possible. About -66 dB below full scale.
+constexpr int kQuietLevel = 16;
 
 }  // namespace
 
@@ -56,6 +61,12 @@ bool TSpeak::sleepUnlessRetired(int ms)
 
 bool TSpeak::takePiece(const std::int16_t* samples, int count)
 {
+    if (!heard_) {
+        const auto* first = std::find_if(samples, samples + count, [](std::int16_t v) { return std::abs(v) > kQuietLevel; });
+        count -= int(first - samples);
+        samples = first;
+        heard_ = count > 0;
+    }
     voice_.append(samples, count);
     const int ahead = voice_.msAhead();
     if (ahead > kMaxAheadMs)
@@ -70,11 +81,13 @@ void TSpeak::Execute()
     Resampler resampler(engine_.sampleRate(), audio::kSampleRate);
     std::vector<std::int16_t> converted;
     // A failed synthesis ends the sentence with what it holds, like a finished one.
-    engine_.synthesize(text_, [&](const std::int16_t* samples, int count) {
-        converted.clear();
-        resampler.push(samples, count, converted);
-        return takePiece(converted.data(), static_cast<int>(converted.size()));
-    });
+    if (!text_.empty()) {
+        engine_.synthesize(text_, [&](const std::int16_t* samples, int count) {
+            converted.clear();
+            resampler.push(samples, count, converted);
+            return takePiece(converted.data(), static_cast<int>(converted.size()));
+        });
+    }
     voice_.finish();
     while (const int ms = voice_.msUntilQuiet()) {
         if (!sleepUnlessRetired(ms))

@@ -52,6 +52,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool retired_ = false;
+    bool heard_ = false;  // a sample above the quiet level has been taken
     std::thread thread_;
 };
 
