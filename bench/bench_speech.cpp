@@ -151,6 +151,7 @@ void measureEndurance(ui::FormMain& form, audio::AudioEngine& engine, int count,
 {
     const int threadsBefore = threadCount();
     long rssAt100 = 0, rssMax = 0;
+    std::string steps;
     QElapsedTimer wall;
     wall.start();
     for (int i = 0; i < count; ++i) {
@@ -171,6 +172,8 @@ void measureEndurance(ui::FormMain& form, audio::AudioEngine& engine, int count,
             rssAt100 = residentKiB();
         if (i >= 100)
             rssMax = std::max(rssMax, residentKiB());
+        if ((i + 1) % 100 == 0)
+            steps += " " + std::to_string(residentKiB());
     }
     form.StopRequested = false;
     form.speech->SpeakText("");  // retires the last one
@@ -179,6 +182,7 @@ void measureEndurance(ui::FormMain& form, audio::AudioEngine& engine, int count,
                 "end; threads %d before, %d after\n",
                 count, full ? "each heard to its end" : "each retired once heard", double(wall.elapsed()) / 1000.0,
                 rssAt100, rssMax, residentKiB(), threadsBefore, threadCount());
+    std::printf("  resident KiB after every 100 names:%s\n", steps.c_str());
 }
 
 }  // namespace
