@@ -44,6 +44,15 @@ void idle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Lets the mixer run until `frame` has been produced (or 2 s on a stalled machine).
+void mixUntil(audio::AudioEngine& engine, std::int64_t frame)
+{
+    QElapsedTimer t;
+    t.start();
+    while (engine.now() < frame + 2 * audio::kSampleRate / 10 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // Every frame the mixer produced that was not silent, on the mixer's clock.
 class SoundLog {
 public:
@@ -99,7 +108,8 @@ void measureFirstSound(ui::FormMain& form, audio::AudioEngine& engine)
         log.clear();
         const std::int64_t asked = engine.now();
         form.speech->SpeakText("alpha");
-        idle(150);
+        // Heard to its end, so that the next round starts in silence.
+        mixUntil(engine, engine.speech().lastPlacement().end);
         latencies.push_back(framesToMs(double(log.firstFrom(asked) - asked)));
     }
     printStats("SpeakText(\"alpha\") to its first audible sample", latencies);
@@ -118,7 +128,7 @@ void measureHandOver(ui::FormMain& form, audio::AudioEngine& engine)
         const std::int64_t speechEnd = engine.speech().lastPlacement().end;
         form.charPlayer->PlayMorseChar('E', unit);
         const std::int64_t toneStart = engine.tone().lastPlacement().start;
-        idle(150);
+        mixUntil(engine, engine.tone().lastPlacement().end);
         const double gapMs = framesToMs(double(log.firstFrom(toneStart) - log.lastBefore(toneStart) - 1));
         placed.push_back(framesToMs(double(toneStart - speechEnd)));
         heard.push_back(gapMs);
