@@ -8,7 +8,8 @@
 
 namespace ditmora::speech {
 
-Speech::Speech(ui::FormMain& form) : QObject(&form), form_(form), engine_(EspeakEngine::instance())
+Speech::Speech(ui::FormMain& form)
+    : QObject(&form), form_(form), engine_(EspeakEngine::instance()), voice_(form.audio().speech())
 {
     connect(form.chkVoice, &QCheckBox::toggled, this, &Speech::chkVoiceClick);
     if (!available()) {
@@ -21,7 +22,7 @@ Speech::~Speech()
 {
     worker_.reset();
     // A window that goes away stops talking.
-    form_.audio().speech().stop();
+    voice_.stop();
 }
 
 bool Speech::available() const
@@ -43,7 +44,7 @@ void Speech::startWorker(const QString& text)
     if (!available())
         return;
     worker_.reset();  // joins the old worker before the new one touches the engine
-    worker_ = std::make_unique<TSpeak>(text.toStdString(), engine_, form_.audio().speech(), [this] {
+    worker_ = std::make_unique<TSpeak>(text.toStdString(), engine_, voice_, [this] {
         // Only wakes the GUI thread's wait; the flag itself is read there.
         QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
     });

@@ -10,6 +10,10 @@ namespace ditmora::ui {
 class FormMain;
 }
 
+namespace ditmora::audio {
+class SpeechVoice;
+}
+
 namespace ditmora::speech {
 
 class EspeakEngine;
@@ -42,6 +46,7 @@ private:
 
     ui::FormMain& form_;
     EspeakEngine& engine_;
+    audio::SpeechVoice& voice_;
     // The one current worker (SpeechWorker); empty until the first device set-up.
     std::unique_ptr<TSpeak> worker_;
 };
