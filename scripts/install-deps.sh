@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev
   libsimpleini-dev
+  libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file

@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SoundControls.h"
 #include "common/VersionString.h"
+#include "speech/Speech.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 
@@ -65,7 +66,7 @@ void Lifecycle::FormActivate()
     //    voice by the synthesis; there is nothing to create up front.
     // 3. Noise output: the engine's noise voice exists with the engine, and the
     //    character player has given it the noise fill.
-    // 4. Output device (and, once it exists, the speech worker).
+    // 4. Output device and speech worker.
     SetupAudioDevices(false);
     // 5. Settings, when the program's folder is usable; otherwise the controls
     //    keep their design-time values, quietly.
@@ -95,51 +96,9 @@ void Lifecycle::showVersionCaption()
 
 void Lifecycle::SetupAudioDevices(bool devicesChanged)
 {
-    audio::AudioEngine& engine = form_.audio();
-
-    // The headset picture shows when any device up to and including the first
-    // one whose name says "head" is present; names after it are not read.
-    form_.imgHeadP->hide();
-    const int count = engine.deviceCount();
-    DeviceNames = QStringList(qsizetype(count));
-    for (int i = 0; i < count; ++i) {
-        DeviceNames[i] = QString::fromStdString(engine.deviceName(i));
-        if (DeviceNames[i].toLower().contains("head")) {
-            form_.imgHeadP->show();
-            break;
-        }
-    }
-    form_.imgHeadP1->setVisible(form_.imgHeadP->isHidden());
-
-    // Speech worker: created here once the speech engine exists; it will also
-    // name the device the voice speaks on, which the tone should follow.
-
-    // Until then the tone follows the system's default output. After a change
-    // in the device set it is reopened, so that it lands on whatever the default
-    // is now (a device that just appeared, or the one left after a device went
-    // away); at start-up only when the default could not be opened before. The
-    // rest of a character still sounding would be lost in the switch anyway;
-    // stopping it lets the player's wait end at once.
-    const bool defaultIsOpen = engine.selectedDevice() == -1 && engine.lastError().empty();
-    if (devicesChanged || !defaultIsOpen) {
-        if (engine.tone().busy())
-            engine.tone().stop();
-        engine.selectDevice(-1);
-    }
-    // The noise restarts with the next character on the new output.
-    engine.noise().stopNow();
-
-    // SDL has no name for "the default device"; "default" is what the engine
-    // calls it too.
-    const int selected = engine.selectedDevice();
-    QString deviceName = selected >= 0 ? QString::fromStdString(engine.deviceName(selected)) : QString();
-    if (deviceName.isEmpty())
-        deviceName = QStringLiteral("default");
-    form_.imgHeadP->setToolTip(deviceName);
-    form_.imgHeadP1->setToolTip(deviceName);
-
-    // A playback that was running carries on with its next character; there is
-    // nothing to start again here.
+    // The device set-up belongs with the speech: the speech names the device
+    // that every sound plays on.
+    form_.speech->SetupAudioDevices(DeviceNames, devicesChanged);
 }
 
 void Lifecycle::Timer3Timer()

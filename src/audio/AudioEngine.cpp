@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/EngineImpl.h"
+#include "audio/SpeechVoice.h"
 
 namespace ditmora::audio {
 
@@ -60,6 +61,16 @@ int AudioEngine::selectedDevice() const
     return impl_->selected;
 }
 
+std::string AudioEngine::outputName() const
+{
+    std::lock_guard lock(impl_->outputMutex);
+    if (!impl_->device)
+        return {};
+    if (impl_->selected >= 0)
+        return impl_->device->name();
+    return impl_->sdl.defaultOutputName();
+}
+
 bool AudioEngine::isSilentClock() const
 {
     std::lock_guard lock(impl_->outputMutex);
@@ -98,6 +109,11 @@ ToneVoice& AudioEngine::tone()
 NoiseVoice& AudioEngine::noise()
 {
     return impl_->noise;
+}
+
+SpeechVoice& AudioEngine::speech()
+{
+    return impl_->speech;
 }
 
 std::int64_t AudioEngine::now() const

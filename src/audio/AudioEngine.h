@@ -11,13 +11,14 @@ namespace ditmora::audio {
 
 class ToneVoice;
 class NoiseVoice;
+class SpeechVoice;
 
 inline constexpr int kSampleRate = 22050;     // frames per second, everywhere
 inline constexpr int kNoiseBufferBytes = 8192;  // 2048 stereo 16-bit frames
 inline constexpr int kNoiseBufferCount = 4;
 
 // One SDL output device (16-bit stereo, 22050 Hz) fed by our own mixer. The tone
-// voice, the noise voice (and later the speech voice) are voices of that mixer.
+// voice, the noise voice and the speech voice are voices of that mixer.
 //
 // Timing: the mixer keeps a sample clock. A tone is placed at the sample that
 // corresponds to "now" on that clock (plus a fixed latency that keeps it ahead of
@@ -45,6 +46,10 @@ public:
     // Selects a device by index and reopens on it; voices keep their state.
     bool selectDevice(int index);
     int selectedDevice() const;
+    // Name of the device the mixer plays on now: the selected one, or what the
+    // system default currently is; empty when that cannot be told (no device,
+    // or a driver that does not name its default).
+    std::string outputName() const;
     bool isSilentClock() const;
     std::string lastError() const;
 
@@ -57,6 +62,7 @@ public:
 
     ToneVoice& tone();
     NoiseVoice& noise();
+    SpeechVoice& speech();
 
     // Current position of the scheduling clock, in frames.
     std::int64_t now() const;

@@ -29,7 +29,8 @@ AudioEngine::Impl::Impl()
                },
                kHealthCheckInterval),
       tone(*this),
-      noise(*this)
+      noise(*this),
+      speech(*this)
 {
     // The mixer always has something driving it, so the voices move in real time
     // even before open() and on machines without any sound device.
@@ -70,6 +71,7 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             first = frontier;
             std::fill_n(accumulator.begin(), 2 * n, 0);
             toneTrack.mixInto(accumulator.data(), first, n);
+            speechTrack.mixInto(accumulator.data(), first, n);
             events = noiseRing.mixInto(accumulator.data(), n);
             applyGain(accumulator.data(), out, n, gain);
             frontier += n;

@@ -11,6 +11,8 @@
 #include "audio/SampleClock.h"
 #include "audio/SdlOutput.h"
 #include "audio/SilentClock.h"
+#include "audio/SpeechTrack.h"
+#include "audio/SpeechVoice.h"
 #include "audio/ToneTrack.h"
 #include "audio/WakeNotifier.h"
 
@@ -57,6 +59,7 @@ struct AudioEngine::Impl {
     std::int64_t frontier = 0;
     bool newOutput = true;  // the next block is the first of a new output
     ToneTrack toneTrack;
+    SpeechTrack speechTrack;
     NoiseRing noiseRing;
     MasterGain gain;
     std::vector<std::int32_t> accumulator;
@@ -76,6 +79,7 @@ struct AudioEngine::Impl {
     WakeNotifier notifier;
     ToneVoice tone;
     NoiseVoice noise;
+    SpeechVoice speech;
 };
 
 }  // namespace ditmora::audio

@@ -46,6 +46,21 @@ std::string SdlAudioSystem::outputName(int index) const
     return name ? name : "";
 }
 
+std::string SdlAudioSystem::defaultOutputName() const
+{
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    if (!started_ || SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0 || !name)
+        return {};
+    std::string result(name);
+    SDL_free(name);
+    return result;
+#else
+    return {};
+#endif
+}
+
 SdlOutput::SdlOutput(RenderFn render, std::string name)
     : render_(std::move(render)), name_(std::move(name))
 {

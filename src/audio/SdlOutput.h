@@ -27,6 +27,9 @@ public:
 
     int outputCount() const;
     std::string outputName(int index) const;
+    // What the system's default output is called now; empty when the driver
+    // cannot say.
+    std::string defaultOutputName() const;
 
 private:
     bool started_ = false;

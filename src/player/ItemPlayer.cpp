@@ -8,6 +8,8 @@
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
 #include "ui/Contrast.h"
+#include "player/SpokenSentence.h"
+#include "speech/Speech.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -36,6 +38,12 @@ void ItemPlayer::WaitUntilHeard()
     form_.charPlayer->waitWhileToneBusy();
 }
 
+bool ItemPlayer::speaksNames() const
+{
+    // The self test keeps the names to itself: saying them would give the answer.
+    return form_.chkVoice->isChecked() && !form_.ToggleSelfTest->isChecked();
+}
+
 int ItemPlayer::unitNow() const
 {
     return int(morse::UnitLength(form_.SpinEditSpeed->value()));
@@ -48,6 +56,11 @@ void ItemPlayer::PlayText(const QString& text)
     const int length = int(upper.toUtf8().size());
     for (int count = 0; count < form_.SpinEditRpt->value() && !form_.StopRequested; ++count) {
         const bool showWhole = length <= 6 && !form_.RadioButtonRptChar->isChecked();
+        if (showWhole && speaksNames() && wholeTextMode()) {
+            const QString sentence = namesSentence(upper.toUtf8());
+            pumpEvents();
+            form_.speech->SpeakText(sentence);
+        }
         if (!form_.StopRequested)
             PlayItem(upper, showWhole);
         if (!wholeTextMode())
@@ -89,6 +102,8 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
 
         for (int r = 1; r <= reps && !form_.StopRequested; ++r) {
             display.showCharacter(upper, int(bytes.size()), ch, ShowWhole);
+            if (form_.RadioButtonRptChar->isChecked() && speaksNames() && ch >= 33 && ch <= 90)
+                form_.speech->SpeakText(characterName(ch));
             form_.charPlayer->PlayMorseChar(ch, unit);
             if (!ShowWhole)
                 display.afterCharacter(ch);

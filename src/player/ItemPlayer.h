@@ -34,6 +34,8 @@ public:
 
 private:
     bool wholeTextMode() const;
+    // "Voice" is on and the self test is off.
+    bool speaksNames() const;
     int unitNow() const;
 
     ui::FormMain& form_;

@@ -15,6 +15,7 @@
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 #include "ui/Contrast.h"
+#include "ui/DeviceIcons.h"
 #include "ui/Display.h"
 #include "ui/FontScale.h"
 #include "ui/OverlayArea.h"
@@ -126,10 +127,9 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     customManager = new custom::CustomManager(*this);
     lifecycle = new app::Lifecycle(*this);
 
-    // The self test, character speech and the About dialog are not in this
-    // version: their controls keep their places but stay inactive.
-    for (QWidget* inactive : {static_cast<QWidget*>(ToggleSelfTest), static_cast<QWidget*>(chkVoice),
-                              static_cast<QWidget*>(BtnInfo)})
+    // The self test and the About dialog are not in this version: their
+    // controls keep their places but stay inactive.
+    for (QWidget* inactive : {static_cast<QWidget*>(ToggleSelfTest), static_cast<QWidget*>(BtnInfo)})
         inactive->setEnabled(false);
 }
 
@@ -452,10 +452,10 @@ QWidget* FormMain::buildSetColumn()
     select->addWidget(BtnPlaySelected);
 
     imgHeadP = named<QLabel>("imgHeadP");
-    imgHeadP->setPixmap(QIcon::fromTheme("audio-headphones").pixmap(24, 24));
+    imgHeadP->setPixmap(headphonesPixmap(24));
     imgHeadP->hide();
     imgHeadP1 = named<QLabel>("imgHeadP1");
-    imgHeadP1->setPixmap(QIcon::fromTheme("audio-speakers").pixmap(24, 24));
+    imgHeadP1->setPixmap(loudspeakerPixmap(24));
     LabelStatus = named<QLabel>("LabelStatus", "Ready");
     LabelStatus->setTextFormat(Qt::PlainText);
     QFont statusFont = LabelStatus->font();

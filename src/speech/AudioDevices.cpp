@@ -1,0 +1,70 @@
+#include "speech/Speech.h"
+
+#include "audio/AudioEngine.h"
+#include "speech/DeviceChoice.h"
+#include "ui/FormMain.h"
+
+namespace ditmora::speech {
+
+QString Speech::AudioOutputName() const
+{
+    // Speech plays through the mixer, so the device it speaks on is the one the
+    // mixer plays on.
+    return QString::fromStdString(form_.audio().outputName());
+}
+
+void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
+{
+    audio::AudioEngine& engine = form_.audio();
+
+    // 1.-4. The headset picture shows when a device up to and including the first
+    //       one whose name says "head" is present; names after it are not read.
+    form_.imgHeadP->hide();
+    QStringList reported;
+    for (int i = 0; i < engine.deviceCount(); ++i)
+        reported << QString::fromStdString(engine.deviceName(i));
+    const DeviceScan scan = scanDevices(reported);
+    DeviceNames = scan.names;
+    form_.imgHeadP->setVisible(scan.headset);
+    form_.imgHeadP1->setVisible(form_.imgHeadP->isHidden());
+
+    // 5. The rest of a character still sounding would be lost in a switch of
+    //    device anyway; stopping it lets the player's wait end at once.
+    if (engine.tone().busy())
+        engine.tone().stop();
+
+    // 6. The speech, and with it every sound, follows the system's default output.
+    //    After a change in the device set the mixer is reopened on whatever the
+    //    default is now (a device that just appeared, or the one left after a
+    //    device went away); at start-up only when the default could not be
+    //    opened before. A new, empty worker retires a sentence still sounding.
+    const bool defaultIsOpen = engine.selectedDevice() == -1 && engine.lastError().empty();
+    if (devicesChanged || !defaultIsOpen)
+        engine.selectDevice(-1);
+    startWorker(QString());
+
+    // 7. Which of the recorded devices that is.
+    const QString outputName = AudioOutputName();
+    const int index = matchOutput(DeviceNames, outputName);
+
+    // 8. Nothing to select: tone, noise and speech share the one output, which
+    //    already plays on that device. When no recorded name matches (a driver
+    //    that does not name its default, or a default listed after the headset)
+    //    the output stays where it is rather than moving to the last device.
+
+    // 9. The noise restarts with the next character on the new output.
+    engine.noise().stopNow();
+
+    // 10. The device's name as the driver reports it; SDL has no name for "the
+    //     default device" on some drivers, and "default" is what it is then.
+    QString toolTip = index >= 0 ? reported[index] : outputName;
+    if (toolTip.isEmpty())
+        toolTip = QStringLiteral("default");
+    form_.imgHeadP->setToolTip(toolTip);
+    form_.imgHeadP1->setToolTip(toolTip);
+
+    // 11. A playback that was running carries on with its next character; there
+    //     is nothing to start again here.
+}
+
+}  // namespace ditmora::speech
