@@ -1,7 +1,10 @@
 #include "app/Program.h"
 
+#include "app/Dialogs.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
+#include "ui/FrmUpdate.h"
+#include "update/Updater.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,8 +36,12 @@ int runProgram(int argc, char** argv)
     audio.open(-1);  // falls back to a silent clock when there is no device
 
     // The main window is created first; the About and update dialogs, which live
-    // as long as it does, follow it here once they exist.
+    // as long as it does, follow it.
     ui::FormMain form(audio);
+    createDialogs(form, update::UpdateSettings::fromBuild());
+    // A started setup program is about to replace this copy: leave at once,
+    // without the close handling (and its settings save) of an orderly exit.
+    QObject::connect(form.updater->frmUpdate, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
     form.show();
     return app.exec();
 }

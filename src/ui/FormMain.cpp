@@ -119,10 +119,9 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     speech = new speech::Speech(*this);
     lifecycle = new app::Lifecycle(*this);
 
-    // The self test, character speech and the About dialog are not in this
-    // version: their controls keep their places but stay inactive.
-    for (QWidget* inactive : {static_cast<QWidget*>(ToggleSelfTest), static_cast<QWidget*>(chkVoice),
-                              static_cast<QWidget*>(BtnInfo)})
+    // The self test and character speech are not in this version: their controls
+    // keep their places but stay inactive.
+    for (QWidget* inactive : {static_cast<QWidget*>(ToggleSelfTest), static_cast<QWidget*>(chkVoice)})
         inactive->setEnabled(false);
 }
 

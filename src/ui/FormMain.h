@@ -28,6 +28,10 @@ namespace ditmora::speech {
 class Speech;
 }
 
+namespace ditmora::update {
+class Updater;
+}
+
 namespace ditmora::player {
 class CharPlayer;
 class ItemPlayer;
@@ -41,6 +45,7 @@ class TextSources;
 namespace ditmora::ui {
 
 class Display;
+class FrmInfo;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -80,6 +85,11 @@ public:
     audio::SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
+    // The About dialog and the updater with its dialog; the program entry creates
+    // them after the window (app/Dialogs), so a window without them runs its
+    // start-up without either.
+    FrmInfo* frmInfo = nullptr;
+    update::Updater* updater = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
