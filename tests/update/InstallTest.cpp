@@ -154,17 +154,12 @@ TEST_F(InstallTest, WithoutAUsableFolderTheManualUpdatePageOpens)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("http", &catcher, "open");
-    QTemporaryDir dir;
-    const QString notAFolder = dir.filePath("config");
-    writeFile(notAFolder, "a file where the config folder should be");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", notAFolder.toLocal8Bit());
     auto dialog = makeDialog(settingsFor(server, publisher.publicKey));
     ModalAnswerer answerer;
-
-    dialog->btnInstall->click();
-
-    qputenv("XDG_CONFIG_HOME", saved);
+    {
+        const UnusableConfigHome unusable;
+        dialog->btnInstall->click();
+    }
     QDesktopServices::unsetUrlHandler("http");
     EXPECT_EQ(answerer.texts, QStringList{"Automatic update not avalaible, please download from website"});
     ASSERT_EQ(catcher.opened.size(), 1);

@@ -82,6 +82,18 @@ void writeFile(const QString& path, const QByteArray& content)
         f.write(content);
 }
 
+UnusableConfigHome::UnusableConfigHome() : saved_(qgetenv("XDG_CONFIG_HOME"))
+{
+    const QString notAFolder = dir_.filePath("config");
+    writeFile(notAFolder, "a file where the config folder should be");
+    qputenv("XDG_CONFIG_HOME", notAFolder.toLocal8Bit());
+}
+
+UnusableConfigHome::~UnusableConfigHome()
+{
+    qputenv("XDG_CONFIG_HOME", saved_);
+}
+
 ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> answer)
     : answer_(std::move(answer)), timer_(new QTimer(this))
 {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <functional>
@@ -42,6 +43,18 @@ QString freshProgramFolder();
 QStringList filesIn(const QString& folder);
 
 QByteArray readFile(const QString& path);
+
+// While it lives, the config home is a plain file, so the program has no usable
+// folder: nothing can be created in it.
+class UnusableConfigHome {
+public:
+    UnusableConfigHome();
+    ~UnusableConfigHome();
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
 
 // While it lives, hands every modal window that opens to `answer`, which must
 // close it (by default: rejected), after noting its title. The program's modal loops keep timers

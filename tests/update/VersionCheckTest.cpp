@@ -15,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,16 +134,11 @@ TEST_F(UpdaterTest, ABuildWithoutAServerAsksNobodyAndStaysQuiet)
 
 TEST_F(UpdaterTest, AnUnusableFolderSkipsTheCheckQuietly)
 {
-    QTemporaryDir dir;
-    const QString notAFolder = dir.filePath("config");
-    writeFile(notAFolder, "a file where the config folder should be");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", notAFolder.toLocal8Bit());
+    const UnusableConfigHome unusable;
     server.serve("/ditmora/sw/ver", {Reply::Kind::Body, "v9\n"});
     update::Updater updater(*form, settings);
     const std::int64_t mark = toneMark();
     EXPECT_FALSE(updater.CheckForNewVersion(kOwn));
-    qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_FALSE(beepedSince(mark));
     EXPECT_TRUE(server.requests().isEmpty());
 }
