@@ -62,6 +62,11 @@ struct BadServer {
     Reply reply;
 };
 
+void PrintTo(const BadServer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BadServerTest : public DownloadTest, public ::testing::WithParamInterface<BadServer> {};
 
 TEST_P(BadServerTest, FailsWithinTheTimeLimitsAndLeavesNoFile)

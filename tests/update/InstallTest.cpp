@@ -100,6 +100,11 @@ struct BadInstall {
     const char* status = "Installation failed";
 };
 
+void PrintTo(const BadInstall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BadInstallTest : public InstallTest, public ::testing::WithParamInterface<BadInstall> {};
 
 TEST_P(BadInstallTest, NothingRunsAndNothingIsLeft)

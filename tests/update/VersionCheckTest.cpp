@@ -57,6 +57,11 @@ struct VersionCase {
     bool beep;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VersionCheckTest : public UpdaterTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionCheckTest, ReadsTheServersVersion)
