@@ -78,12 +78,11 @@ void Lifecycle::FormActivate()
     BtnInfoClick();
     // 9. The version in the window caption, and as the latest one known.
     showVersionCaption();
-    update::Updater* updater = form_.updater;
-    if (updater)
+    if (update::Updater* updater = form_.updater) {
         updater->LatestVersion = versionString();
-    // 10. Version check.
-    if (updater)
+        // 10. Version check.
         updater->NewVersionAvailable = updater->CheckForNewVersion(versionString());
+    }
     // 11. Housekeeping from now on.
     form_.Timer3->setEnabled(true);
 

@@ -2,15 +2,14 @@
 
 #include "common/VersionString.h"
 #include "common/WinColor.h"
+#include "ui/Desktop.h"
 #include "ui/DonatePicture.h"
 #include "ui/MouseHook.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ditmora::ui {
@@ -134,17 +133,14 @@ void FrmInfo::showEvent(QShowEvent* event)
 {
     FormActivate();
     // Centred on the screen, not over the main window.
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     QDialog::showEvent(event);
 }
 
 void FrmInfo::openAndClose(const QUrl& target)
 {
-    // No browser or mail program is no error worth a message: the dialog closes
-    // either way.
-    if (target.isValid() && !target.isEmpty())
-        QDesktopServices::openUrl(target);
+    // The dialog closes whether or not anything could open the target.
+    openQuietly(target);
     close();
 }
 

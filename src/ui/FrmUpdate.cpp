@@ -4,19 +4,18 @@
 #include "audio/Beep.h"
 #include "common/VersionString.h"
 #include "common/WinColor.h"
+#include "ui/Desktop.h"
 #include "ui/Messages.h"
 #include "update/Download.h"
 #include "update/SetupStart.h"
 #include "update/Signature.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,7 +30,6 @@ constexpr WinColor kMaroon = 0x000080;
 
 // A setup program larger than this is not ours.
 constexpr qint64 kSetupMaxBytes = 256LL * 1024 * 1024;
-constexpr qint64 kSignatureMaxBytes = 1024;
 
 QPushButton* boldButton(const char* name, const QString& text, WinColor colour, QStyle::StandardPixmap icon,
                         QStyle* style)
@@ -116,8 +114,7 @@ void FrmUpdate::FormActivate()
 void FrmUpdate::showEvent(QShowEvent* event)
 {
     FormActivate();
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     QDialog::showEvent(event);
 }
 
@@ -143,9 +140,7 @@ void FrmUpdate::btnInstallClick()
     const QString folder = app::ProgramFolder();
     if (folder.isEmpty()) {
         showMessage(this, "Automatic update not avalaible, please download from website");
-        const QUrl page = settings_.manualUpdatePageUrl(versionString_);
-        if (page.isValid() && !page.isEmpty())
-            QDesktopServices::openUrl(page);
+        openQuietly(settings_.manualUpdatePageUrl(versionString_));
         close();
         return;
     }
@@ -183,7 +178,7 @@ void FrmUpdate::install(const QString& folder)
     const QUrl signatureUrl(setupUrl.toString(QUrl::FullyEncoded) + ".sig");
     const bool signedByPublisher =
         update::DownloadUrlToFile(signatureUrl, signaturePath,
-                                  {kSignatureMaxBytes, settings_.stallMs, settings_.versionTotalMs}) &&
+                                  {update::kSignatureFileMaxBytes, settings_.stallMs, settings_.versionTotalMs}) &&
         update::hasValidSignature(setupPath, signaturePath, settings_.publicKey);
     if (!signedByPublisher) {
         QFile::remove(setupPath);

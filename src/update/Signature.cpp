@@ -6,13 +6,6 @@
 
 namespace ditmora::update {
 
-namespace {
-
-// More than this is no signature, and is not read into memory.
-constexpr qint64 kSignatureFileMaxBytes = 1024;
-
-}  // namespace
-
 bool hasValidSignature(const QString& file, const QString& signatureFile, const QByteArray& publicKey)
 {
     if (sodium_init() < 0 || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
