@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev libgl-dev
+  libsodium-dev ca-certificates
   libsdl2-dev
   libsimpleini-dev
   libespeak-ng-dev espeak-ng-data

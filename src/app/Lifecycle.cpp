@@ -8,6 +8,8 @@
 #include "speech/Speech.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
+#include "ui/FrmInfo.h"
+#include "update/Updater.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +20,7 @@ Lifecycle::Lifecycle(ui::FormMain& form) : QObject(&form), form_(form)
 {
     connect(form.Timer3, &QTimer::timeout, this, &Lifecycle::Timer3Timer);
     connect(form.BtnExit, &QPushButton::clicked, this, &Lifecycle::BtnExitClick);
+    connect(form.BtnInfo, &QPushButton::clicked, this, &Lifecycle::BtnInfoClick);
     form.installEventFilter(this);
     FormCreate();
     // The answer countdown's timer runs for the whole life of the window.
@@ -78,11 +81,15 @@ void Lifecycle::FormActivate()
     // 7. Volume, at the level the slider shows now (the settings may have moved
     //    it), so that what the slider says is what plays from the first sound.
     form_.soundControls->applyVolume();
-    // 8. About dialog, shown modally: not built yet.
-    // 9. The version in the window caption (and, once the version check exists,
-    //    as its latest-known version).
+    // 8. About dialog, shown modally: the start-up goes on once it is closed.
+    BtnInfoClick();
+    // 9. The version in the window caption, and as the latest one known.
     showVersionCaption();
-    // 10. Version check: not built yet.
+    if (update::Updater* updater = form_.updater) {
+        updater->LatestVersion = versionString();
+        // 10. Version check.
+        updater->NewVersionAvailable = updater->CheckForNewVersion(versionString());
+    }
     // 11. Housekeeping from now on.
     form_.Timer3->setEnabled(true);
 
@@ -117,7 +124,14 @@ void Lifecycle::Timer3Timer()
     // 3. A failed audio device is reported once.
     form_.soundControls->reportDeviceFailure();
 
-    // 4. Update prompt: not built yet.
+    // 4. Update prompt, once: the flag is cleared whatever the answer.
+    update::Updater* updater = form_.updater;
+    if (updater && updater->NewVersionAvailable) {
+        form_.Timer3->setEnabled(false);
+        updater->askToUpdate();
+        updater->NewVersionAvailable = false;
+        form_.Timer3->setEnabled(true);
+    }
 }
 
 void Lifecycle::FormClose()
@@ -147,6 +161,12 @@ void Lifecycle::BtnExitClick()
 {
     form_.close();
     QApplication::quit();
+}
+
+void Lifecycle::BtnInfoClick()
+{
+    if (form_.frmInfo)
+        form_.frmInfo->exec();
 }
 
 }  // namespace ditmora::app

@@ -35,6 +35,8 @@ public:
     void Timer3Timer();
     void FormClose();
     void BtnExitClick();
+    // Shows the About dialog, when the program has one.
+    void BtnInfoClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,13 +2,16 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Dialogs.h"
 #include "app/HomeFolder.h"
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
+#include "ui/FrmUpdate.h"
 #include "ui/ProgramIcon.h"
+#include "update/Updater.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -70,8 +73,12 @@ int runProgram(int argc, char** argv)
     audio.open(-1);  // falls back to a silent clock when there is no device
 
     // The main window is created first; the About and update dialogs, which live
-    // as long as it does, follow it here once they exist.
+    // as long as it does, follow it.
     ui::FormMain form(audio);
+    createDialogs(form, update::UpdateSettings::fromBuild());
+    // A started setup program is about to replace this copy: leave at once,
+    // without the close handling (and its settings save) of an orderly exit.
+    QObject::connect(form.updater->frmUpdate, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
     // Centred at a first start; stored settings move it once they are loaded.
     centreOnPrimaryScreen(form);
     // A termination signal closes the window as its close button does, so

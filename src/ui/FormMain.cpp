@@ -127,10 +127,9 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     customManager = new custom::CustomManager(*this);
     lifecycle = new app::Lifecycle(*this);
 
-    // The self test and the About dialog are not in this version: their
-    // controls keep their places but stay inactive.
-    for (QWidget* inactive : {static_cast<QWidget*>(ToggleSelfTest), static_cast<QWidget*>(BtnInfo)})
-        inactive->setEnabled(false);
+    // The self test is not in this version: its control keeps its place but
+    // stays inactive.
+    ToggleSelfTest->setEnabled(false);
 }
 
 FormMain::~FormMain()

@@ -29,6 +29,10 @@ namespace ditmora::speech {
 class Speech;
 }
 
+namespace ditmora::update {
+class Updater;
+}
+
 namespace ditmora::player {
 class CharPlayer;
 class ItemPlayer;
@@ -48,6 +52,7 @@ namespace ditmora::ui {
 class ArrowButton;
 class CheckGroup;
 class Display;
+class FrmInfo;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -88,6 +93,11 @@ public:
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
     custom::CustomManager* customManager = nullptr;
+    // The About dialog and the updater with its dialog; the program entry creates
+    // them after the window (app/Dialogs), so a window without them runs its
+    // start-up without either.
+    FrmInfo* frmInfo = nullptr;
+    update::Updater* updater = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
