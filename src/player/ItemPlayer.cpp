@@ -7,6 +7,7 @@
 #include "morse/Timing.h"
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
+#include "selftest/AnswerFlow.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -89,6 +90,9 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
         for (int r = 1; r <= reps && !form_.StopRequested; ++r) {
             display.showCharacter(upper, int(bytes.size()), ch, ShowWhole);
             form_.charPlayer->PlayMorseChar(ch, unit);
+            // In a test, the answer to the item is taken after its last character.
+            if (form_.ToggleSelfTest->isChecked() && !form_.StopRequested && pos == bytes.size() - 1)
+                form_.answerFlow->AnswerPhase(upper, ShowWhole);
             if (!ShowWhole)
                 display.afterCharacter(ch);
             if (form_.RadioButtonRptChar->isChecked())

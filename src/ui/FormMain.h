@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace ditmora::audio {
@@ -26,6 +27,12 @@ class Lifecycle;
 
 namespace ditmora::speech {
 class Speech;
+}
+
+namespace ditmora::selftest {
+class AnswerFlow;
+class ScoreBoard;
+class TestMode;
 }
 
 namespace ditmora::player {
@@ -80,6 +87,9 @@ public:
     audio::SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
+    selftest::ScoreBoard* scoreBoard = nullptr;
+    selftest::AnswerFlow* answerFlow = nullptr;
+    selftest::TestMode* testMode = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
@@ -189,6 +199,10 @@ public:
     QCheckBox* ChkAutoEnter = nullptr;
     QCheckBox* ChkBigDisplay = nullptr;
     QCheckBox* ChkQuestionMark = nullptr;
+    QGroupBox* GroupBoxScore = nullptr;
+    QLabel* PanelScore = nullptr;
+    QPushButton* BtnResetScore = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
 
     // --- Timers ------------------------------------------------------------------------
     ProgramTimer* Timer1 = nullptr;  // random pitch, 10 s
