@@ -9,6 +9,7 @@
 #include "selftest/ScoreBoard.h"
 #include "support/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace ditmora::test {
@@ -48,9 +49,12 @@ protected:
 
     // Calls `action` with the answer's index (0, 1, ...) each time an answer phase
     // starts waiting for input.
+    // A new call replaces the action, and counts from 0 again.
     void onEachAnswer(std::function<void(int)> action)
     {
+        delete answerWatch_;
         auto* timer = new QTimer(form.get());
+        answerWatch_ = timer;
         QObject::connect(timer, &QTimer::timeout, timer, [this, action, waiting = false, index = 0]() mutable {
             const bool now = !form->GroupBoxTestIO->title().isEmpty();
             if (now && !waiting)
@@ -60,9 +64,12 @@ protected:
         timer->start(2);
     }
 
+    // Releases "Go" a moment after the given number of rows is listed, while the
+    // verdict is on show.
     void releaseGoWhenRows(int rows)
     {
-        when([this, rows] { return rowCount() >= rows; }, [this] { form->ToggleBoxStartTest->click(); });
+        when([this, rows] { return rowCount() >= rows; },
+             [this] { test::later(100, [this] { form->ToggleBoxStartTest->click(); }); });
     }
 
     void type(const QString& text) { QTest::keyClicks(form->EditSelfTest, text); }
@@ -82,6 +89,8 @@ protected:
 
     selftest::ScoreBoard& score() { return *form->scoreBoard; }
     selftest::AnswerFlow& answers() { return *form->answerFlow; }
+
+    QPointer<QTimer> answerWatch_;
 
     static inline const QColor kGreen{0x00, 0x80, 0x00};
     static inline const QColor kRed{0xFF, 0x00, 0x00};

@@ -182,6 +182,8 @@ TEST_F(TestModeTest, TimeoutBeepsAtTheEndsOfItsRange)
     test::ToneRecorder heard(engine);
     form->SpinEditTestWait->setValue(1);
     EXPECT_TRUE(test::waitUntil([&] { return heard.bursts().size() == 1 && !engine.tone().busy(); }));
+    // Silence after it, so the next beep is a burst of its own.
+    test::waitUntil([] { return false; }, 200);
     form->SpinEditTestWait->setValue(50);
     form->SpinEditTestWait->setValue(99);
     EXPECT_TRUE(test::waitUntil([&] { return heard.bursts().size() == 2 && !engine.tone().busy(); }));
