@@ -91,10 +91,18 @@ private:
             lock.lock();
             sentAt_ = Clock::now();
             lock.unlock();
-            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (letter.unicode() - 'A'),
-                                                              Qt::NoModifier, QString(letter)));
-            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A + (letter.unicode() - 'A'),
-                                                              Qt::NoModifier, QString(letter)));
+            // The key event is made where it is delivered: Qt's input devices
+            // belong to the GUI thread. Posting the call is what wakes that thread.
+            QMetaObject::invokeMethod(
+                field_,
+                [field = field_, letter] {
+                    const int key = Qt::Key_A + (letter.unicode() - 'A');
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
+                    QCoreApplication::sendEvent(field, &press);
+                    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter));
+                    QCoreApplication::sendEvent(field, &release);
+                },
+                Qt::QueuedConnection);
             lock.lock();
         }
     }
@@ -182,6 +190,13 @@ int main(int argc, char** argv)
     });
     watch.start(50);
 
+    // For comparison: the window in test mode with no run, the same ten seconds.
+    const double idleFrom = cpuSeconds();
+    const qint64 idleFromMs = wall.elapsed();
+    QTimer::singleShot(kIdleWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double restingCpu = 100.0 * (cpuSeconds() - idleFrom) / (double(wall.elapsed() - idleFromMs) / 1000.0);
+
     QTimer::singleShot(0, &form, [&] {
         form.ToggleBoxStartTest->click();  // returns when the run is released
         loop.quit();
@@ -197,5 +212,6 @@ int main(int argc, char** argv)
     std::printf("Auto Enter, key to \"Correct!\" over %d answers: median %.3f ms, worst %.3f ms\n", kAnswers,
                 latencies[latencies.size() / 2], latencies.back());
     std::printf("waiting %d s for an answer: %.2f %% of one core (whole process)\n", kIdleWaitMs / 1000, idleCpu);
+    std::printf("test mode, no run, %d s:     %.2f %% of one core (whole process)\n", kIdleWaitMs / 1000, restingCpu);
     return 0;
 }
