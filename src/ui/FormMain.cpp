@@ -546,7 +546,7 @@ void FormMain::buildSelfTestBox()
     ToggleBoxStartTest = named<QPushButton>("ToggleBoxStartTest", "Go");
     ToggleBoxStartTest->setCheckable(true);
     ToggleBoxStartTest->setToolTip("Choose a character set\nand run your test");
-    ToggleBoxStartTest->setFixedSize(56, 56);
+    ToggleBoxStartTest->setFixedSize(48, 56);
     ToggleBoxStartTest->setFont(boldPixels(ToggleBoxStartTest->font(), 19));
 
     EditSelfTest = named<QLineEdit>("EditSelfTest");
@@ -567,12 +567,13 @@ void FormMain::buildSelfTestBox()
     BtnF7->setToolTip("Hit to repeat");
     BtnF7->setFixedWidth(32);
     PanelTestResult = darkPanel("PanelTestResult", "Ready?", 29);
+    PanelTestResult->setFixedHeight(38);
 
     GroupBoxTestIO = named<QGroupBox>("GroupBoxTestIO", "");
-    GroupBoxTestIO->setMinimumWidth(270);
+    GroupBoxTestIO->setMinimumWidth(232);
     auto* io = new QGridLayout(GroupBoxTestIO);
-    io->setContentsMargins(6, 2, 6, 4);
-    io->setVerticalSpacing(2);
+    io->setContentsMargins(4, 0, 4, 2);
+    io->setVerticalSpacing(0);
     io->addWidget(EditSelfTest, 0, 0);
     io->addWidget(SpinEditTestWait, 0, 1);
     io->addWidget(BtnF7, 0, 2);
@@ -581,13 +582,13 @@ void FormMain::buildSelfTestBox()
     io->setColumnStretch(0, 1);
 
     GroupBoxScore = named<QGroupBox>("GroupBoxScore", "Score");
-    GroupBoxScore->setMinimumWidth(120);
+    GroupBoxScore->setMinimumWidth(134);
     PanelScore = darkPanel("PanelScore", "0/0", 24);
     BtnResetScore = named<QPushButton>("BtnResetScore", "Reset");
     BtnResetScore->setToolTip("Reset score and results");
     BtnResetScore->setFocusPolicy(Qt::ClickFocus);
     auto* score = new QVBoxLayout(GroupBoxScore);
-    score->setContentsMargins(6, 2, 6, 4);
+    score->setContentsMargins(6, 0, 6, 2);
     score->addWidget(PanelScore, 1);
     score->addWidget(BtnResetScore);
 
@@ -615,20 +616,22 @@ void FormMain::buildSelfTestBox()
                             "When selected your answer\nwill be evaluated as soon as reached\nup the text length, Otherwise you have\nto press enter within the selected time.");
     ChkBigDisplay = checkBox("ChkBigDisplay", "Big display", false, "Shows the results on the top display");
     ChkQuestionMark = checkBox("ChkQuestionMark", "? on repeat", true, "Play ? in Morse when ask for repeat");
-    auto* opts = new QVBoxLayout(GroupBoxTestOPT);
-    opts->setContentsMargins(6, 0, 6, 2);
-    opts->setSpacing(0);
-    for (QCheckBox* box : {ChkShowResults, ChkListenError, ChkRetry, ChkAutoEnter, ChkBigDisplay, ChkQuestionMark})
-        opts->addWidget(box);
+    auto* opts = new QGridLayout(GroupBoxTestOPT);
+    opts->setContentsMargins(4, 0, 4, 2);
+    opts->setVerticalSpacing(0);
+    opts->setHorizontalSpacing(4);
+    const QList<QCheckBox*> options{ChkShowResults, ChkListenError, ChkRetry, ChkAutoEnter, ChkBigDisplay, ChkQuestionMark};
+    for (int i = 0; i < options.size(); ++i)
+        opts->addWidget(options[i], i % 3, i / 3);
 
     auto* test = new QHBoxLayout(GroupBoxTest);
-    test->setContentsMargins(6, 4, 6, 4);
+    test->setContentsMargins(4, 2, 4, 2);
+    test->setSpacing(3);
     test->addWidget(ToggleBoxStartTest, 0, Qt::AlignTop);
-    test->addWidget(GroupBoxTestIO);
+    test->addWidget(GroupBoxTestIO, 1);
     test->addWidget(GroupBoxScore);
     test->addWidget(StringGrid1);
     test->addWidget(GroupBoxTestOPT, 0, Qt::AlignTop);
-    test->addStretch(1);
     GroupBoxTest->hide();
 }
 

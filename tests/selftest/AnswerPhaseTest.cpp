@@ -16,8 +16,12 @@ TEST_F(AnswerPhaseTest, AnswerTypedAheadIsJudgedAsSoonAsTheItemHasSounded)
 {
     enterTestMode();
     test::LabelSampler result(form->PanelTestResult);
-    // "A" is typed while the run is starting, before the first item has sounded.
-    when([this] { return form->EditSelfTest->isEnabled(); }, [this] { type("a"); });
+    // "A" is typed while the run is starting, before the first item has sounded;
+    // an F7 pressed then is dropped when the answer phase begins.
+    when([this] { return form->EditSelfTest->isEnabled(); }, [this] {
+        key(Qt::Key_F7);
+        type("a");
+    });
     releaseGoWhenRows(1);
     ASSERT_TRUE(runTest());
 
@@ -28,6 +32,7 @@ TEST_F(AnswerPhaseTest, AnswerTypedAheadIsJudgedAsSoonAsTheItemHasSounded)
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(rowColor(0, c), kGreen) << "column " << c;
     EXPECT_TRUE(result.seen().contains("Correct!"));
+    EXPECT_FALSE(result.seen().contains("?"));
     EXPECT_EQ(form->PanelScore->text(), "1/1");
     EXPECT_TRUE(form->GroupBoxScore->title().startsWith("Score 100% (Avg 0")) << form->GroupBoxScore->title().toStdString();
 }
