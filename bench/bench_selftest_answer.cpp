@@ -4,19 +4,12 @@
 // answer wait, as a key from the window system does.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (make bench does).
-#include "app/Lifecycle.h"
+#include "BenchSupport.h"
 #include "audio/AudioEngine.h"
-#include "ui/FormMain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,14 +28,6 @@ namespace {
 
 constexpr int kAnswers = 50;
 constexpr int kIdleWaitMs = 10000;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Types one letter into the answer field from its own thread, some time after it
 // is asked to, so that the window is asleep in its wait when the key arrives.
@@ -120,23 +105,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-
-    audio::AudioEngine engine;
-    engine.open(-1);
-    ui::FormMain form(engine);
-    form.show();
-    QElapsedTimer wall;
-    wall.start();
-    QEventLoop loop;
-    while (!form.lifecycle->startupDone() && wall.elapsed() < 20000) {
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // Headless, and kept away from the user's own folders.
+    bench::BenchWindow window(argc, argv);
+    if (!window.startedUp())
+        return 1;
+    ui::FormMain& form = window.form;
 
     // A test of the alphabet in order at 45 WPM: the answer to item i is 'A' + i.
     form.SpinEditSpeed->setValue(45);
@@ -155,6 +128,7 @@ int main(int argc, char** argv)
     bool measuringIdle = false;
     bool wrongVerdict = false;
     double idleCpu = -1;
+    bench::CpuMeter waitingMeter;
 
     // "Correct!" is shown just before the row is added: the row's arrival is the
     // moment the user sees the verdict.
@@ -177,10 +151,9 @@ int main(int argc, char** argv)
                 // The last wait gets no answer: the CPU it costs is measured.
                 measuringIdle = true;
                 watch.stop();
-                const double from = cpuSeconds();
-                const qint64 fromMs = wall.elapsed();
-                QTimer::singleShot(kIdleWaitMs, &form, [&, from, fromMs] {
-                    idleCpu = 100.0 * (cpuSeconds() - from) / (double(wall.elapsed() - fromMs) / 1000.0);
+                waitingMeter.restart();
+                QTimer::singleShot(kIdleWaitMs, &form, [&] {
+                    idleCpu = waitingMeter.percentOfOneCore();
                     form.ToggleBoxStartTest->click();
                 });
             }
@@ -191,11 +164,11 @@ int main(int argc, char** argv)
     watch.start(50);
 
     // For comparison: the window in test mode with no run, the same ten seconds.
-    const double idleFrom = cpuSeconds();
-    const qint64 idleFromMs = wall.elapsed();
+    QEventLoop loop;
+    bench::CpuMeter restingMeter;
     QTimer::singleShot(kIdleWaitMs, &loop, &QEventLoop::quit);
     loop.exec();
-    const double restingCpu = 100.0 * (cpuSeconds() - idleFrom) / (double(wall.elapsed() - idleFromMs) / 1000.0);
+    const double restingCpu = restingMeter.percentOfOneCore();
 
     QTimer::singleShot(0, &form, [&] {
         form.ToggleBoxStartTest->click();  // returns when the run is released

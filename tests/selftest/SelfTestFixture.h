@@ -35,16 +35,8 @@ protected:
     // test has released it. True unless the watchdog had to.
     bool runTest()
     {
-        bool watchdogFired = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            watchdogFired = true;
-            form->ToggleBoxStartTest->setChecked(false);
-        });
-        watchdog.start(kWatchdogMs);
-        form->ToggleBoxStartTest->click();
-        return !watchdogFired;
+        return underWatchdog([this] { form->ToggleBoxStartTest->click(); },
+                             [this] { form->ToggleBoxStartTest->setChecked(false); });
     }
 
     // Calls `action` with the answer's index (0, 1, ...) each time an answer phase
