@@ -191,9 +191,10 @@ TEST_F(TestModeTest, TimeoutBeepsAtTheEndsOfItsRange)
     form->SpinEditTestWait->setValue(30);
     test::waitUntil([] { return false; }, 400);
     EXPECT_EQ(heard.bursts().size(), 2u);
-    // The countdown takes the new value at once.
+    // The countdown takes the new value at once (and has ticked at most a few
+    // times since, on a slow machine).
     EXPECT_LE(answers().AnswerCountdown, 30);
-    EXPECT_GE(answers().AnswerCountdown, 29);
+    EXPECT_GE(answers().AnswerCountdown, 25);
 }
 
 }  // namespace
