@@ -3,17 +3,10 @@
 // endless text at 45 WPM with QRN at 50.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
-#include "app/Lifecycle.h"
+#include "BenchSupport.h"
 #include "audio/AudioEngine.h"
-#include "ui/FormMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,61 +17,26 @@ namespace {
 
 constexpr int kMeasureMs = 20000;
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sample {
-    double cpu;
-    qint64 wallMs;
-};
-
-double percentOfOneCore(const Sample& from, const Sample& to)
-{
-    return 100.0 * (to.cpu - from.cpu) / (double(to.wallMs - from.wallMs) / 1000.0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Keep the user's own folders out of it.
-    QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-
-    audio::AudioEngine engine;
-    engine.open(-1);
-    ui::FormMain form(engine);
-    form.show();
-
-    QElapsedTimer wall;
-    wall.start();
-    QEventLoop loop;
-    while (!form.lifecycle->startupDone() && wall.elapsed() < 20000) {
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!form.lifecycle->startupDone()) {
-        std::fprintf(stderr, "start-up did not run\n");
+    // Headless, and kept away from the user's own folders.
+    bench::BenchWindow window(argc, argv);
+    if (!window.startedUp())
         return 1;
-    }
+    ui::FormMain& form = window.form;
+    audio::AudioEngine& engine = window.engine;
     std::printf("housekeeping tick %s, countdown timer %s\n", form.Timer3->enabled() ? "on" : "off",
                 form.Timer4->enabled() ? "on" : "off");
 
     // Idle: nothing but the program's own timers.
-    const Sample idleFrom{cpuSeconds(), wall.elapsed()};
+    QEventLoop loop;
+    bench::CpuMeter idle;
     QTimer::singleShot(kMeasureMs, &loop, &QEventLoop::quit);
     loop.exec();
-    const Sample idleTo{cpuSeconds(), wall.elapsed()};
     std::printf("idle after start-up, %d s:                  %6.2f %% of one core\n", kMeasureMs / 1000,
-                percentOfOneCore(idleFrom, idleTo));
+                idle.percentOfOneCore());
 
     // Playing: an endless text (99 repeats of a long text) at 45 WPM with noise.
     form.SpinEditSpeed->setValue(45);
@@ -100,18 +58,18 @@ int main(int argc, char** argv)
     });
     sampler.start(5);
 
-    Sample playFrom{};
-    Sample playTo{};
+    bench::CpuMeter playing;
+    double playingPercent = 0;
     bool measured = false;
     QTimer::singleShot(0, &form, [&] {
-        playFrom = {cpuSeconds(), wall.elapsed()};
+        playing.restart();
         // Returns only when the playback has ended: the stop below is clicked from
         // inside it.
         form.BtnPlayText->click();
         loop.quit();
     });
     QTimer::singleShot(kMeasureMs, &form, [&] {
-        playTo = {cpuSeconds(), wall.elapsed()};
+        playingPercent = playing.percentOfOneCore();
         measured = true;
         sampler.stop();
         form.btnStop->click();
@@ -122,6 +80,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("playing at 45 WPM with QRN 50, %d s:        %6.2f %% of one core (whole process, %d characters)\n",
-                kMeasureMs / 1000, percentOfOneCore(playFrom, playTo), characters);
+                kMeasureMs / 1000, playingPercent, characters);
     return 0;
 }

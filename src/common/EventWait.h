@@ -13,6 +13,11 @@ namespace ditmora {
 void pumpEvents();
 void waitForEvents();
 
+// Waits ms milliseconds with the window blocked for the user: keys and clicks
+// stay queued until the wait is over, while painting, timers and the audio
+// thread's notices go on. It sleeps in the event loop, never on a core.
+void waitWithoutUserInput(int ms);
+
 // Wakes a GUI thread that sleeps in waitForEvents(). Safe from any thread.
 void wakeEventLoop();
 

@@ -8,6 +8,7 @@
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SpokenSentence.h"
+#include "selftest/AnswerFlow.h"
 #include "speech/Speech.h"
 #include "ui/Contrast.h"
 #include "ui/Display.h"
@@ -105,6 +106,9 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
             if (form_.RadioButtonRptChar->isChecked() && speaksNames() && ch >= 33 && ch <= 90)
                 form_.speech->SpeakText(characterName(ch));
             form_.charPlayer->PlayMorseChar(ch, unit);
+            // In a test, the answer to the item is taken after its last character.
+            if (form_.ToggleSelfTest->isChecked() && !form_.StopRequested && pos == bytes.size() - 1)
+                form_.answerFlow->AnswerPhase(upper, ShowWhole);
             if (!ShowWhole)
                 display.afterCharacter(ch);
             if (form_.RadioButtonRptChar->isChecked())

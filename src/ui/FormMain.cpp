@@ -11,6 +11,9 @@
 #include "player/SequencePlayer.h"
 #include "player/SetDispatcher.h"
 #include "player/TextSources.h"
+#include "selftest/AnswerFlow.h"
+#include "selftest/ScoreBoard.h"
+#include "selftest/TestMode.h"
 #include "speech/Speech.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
@@ -22,6 +25,7 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -89,6 +93,28 @@ QFont underlined(QFont font)
     return font;
 }
 
+QFont boldPixels(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    return font;
+}
+
+// The self test's dark green panels with their large yellow captions.
+QLabel* darkPanel(const char* name, const char* caption, int pixels)
+{
+    auto* panel = named<QLabel>(name, caption);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    panel->setFont(boldPixels(panel->font(), pixels));
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, toQColor(0x004000));
+    p.setColor(QPalette::WindowText, toQColor(0x00FFFF));
+    panel->setPalette(p);
+    return panel;
+}
+
 }  // namespace
 
 FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent), audio_(audio)
@@ -125,11 +151,10 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     soundControls = new audio::SoundControls(*this);
     speech = new speech::Speech(*this);
     customManager = new custom::CustomManager(*this);
+    scoreBoard = new selftest::ScoreBoard(*this);
+    answerFlow = new selftest::AnswerFlow(*this);
+    testMode = new selftest::TestMode(*this);
     lifecycle = new app::Lifecycle(*this);
-
-    // The self test is not in this version: its control keeps its place but
-    // stays inactive.
-    ToggleSelfTest->setEnabled(false);
 }
 
 FormMain::~FormMain()
@@ -574,27 +599,67 @@ void FormMain::buildSelfTestBox()
     ToggleBoxStartTest = named<QPushButton>("ToggleBoxStartTest", "Go");
     ToggleBoxStartTest->setCheckable(true);
     ToggleBoxStartTest->setToolTip("Choose a character set\nand run your test");
+    ToggleBoxStartTest->setFixedSize(48, 56);
+    ToggleBoxStartTest->setFont(boldPixels(ToggleBoxStartTest->font(), 19));
+
     EditSelfTest = named<QLineEdit>("EditSelfTest");
     EditSelfTest->setMaxLength(10);
     EditSelfTest->setEnabled(false);
     EditSelfTest->setToolTip("Type what you hear \nonce pressed [GO]\n(F7 to repeat)");
+    EditSelfTest->setFont(boldPixels(EditSelfTest->font(), 19));
+    QPalette answerPalette = EditSelfTest->palette();
+    answerPalette.setColor(QPalette::Text, toQColor(kNavy));
+    EditSelfTest->setPalette(answerPalette);
     SpinEditTestWait = spinBox("SpinEditTestWait", 1, 99, 10);
     SpinEditTestWait->setToolTip("Timeout in seconds");
+    // A typed timeout is taken when it is complete, not digit by digit: each new
+    // value sends the typing back to the answer field.
+    SpinEditTestWait->setKeyboardTracking(false);
     BtnF7 = named<QPushButton>("BtnF7", "?");
     BtnF7->setEnabled(false);
     BtnF7->setToolTip("Hit to repeat");
-    PanelTestResult = named<QLabel>("PanelTestResult", "Ready?");
-    PanelTestResult->setTextFormat(Qt::PlainText);
-    PanelTestResult->setAlignment(Qt::AlignCenter);
-    PanelTestResult->setStyleSheet("background-color: #004000; color: yellow; font-weight: bold; font-size: 29px;");
+    BtnF7->setFixedWidth(32);
+    PanelTestResult = darkPanel("PanelTestResult", "Ready?", 29);
+    PanelTestResult->setFixedHeight(38);
 
     GroupBoxTestIO = named<QGroupBox>("GroupBoxTestIO", "");
+    GroupBoxTestIO->setMinimumWidth(232);
     auto* io = new QGridLayout(GroupBoxTestIO);
+    io->setContentsMargins(4, 0, 4, 2);
+    io->setVerticalSpacing(0);
     io->addWidget(EditSelfTest, 0, 0);
     io->addWidget(SpinEditTestWait, 0, 1);
     io->addWidget(BtnF7, 0, 2);
-    io->addWidget(new QLabel("Timer"), 1, 1);
+    io->addWidget(new QLabel("Timer"), 1, 1, Qt::AlignHCenter);
     io->addWidget(PanelTestResult, 2, 0, 1, 3);
+    io->setColumnStretch(0, 1);
+
+    GroupBoxScore = named<QGroupBox>("GroupBoxScore", "Score");
+    GroupBoxScore->setMinimumWidth(134);
+    PanelScore = darkPanel("PanelScore", "0/0", 24);
+    BtnResetScore = named<QPushButton>("BtnResetScore", "Reset");
+    BtnResetScore->setToolTip("Reset score and results");
+    BtnResetScore->setFocusPolicy(Qt::ClickFocus);
+    auto* score = new QVBoxLayout(GroupBoxScore);
+    score->setContentsMargins(6, 0, 6, 2);
+    score->addWidget(PanelScore, 1);
+    score->addWidget(BtnResetScore);
+
+    // The results list: a header row and a number column, one row per attempt. It
+    // scrolls with the mouse wheel only and never takes the typing.
+    StringGrid1 = named<QTableWidget>("StringGrid1");
+    StringGrid1->setToolTip("Use Mouse wheel to scroll");
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    StringGrid1->setTabKeyNavigation(false);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setSectionsClickable(false);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
 
     GroupBoxTestOPT = named<QGroupBox>("GroupBoxTestOPT", "Test option");
     ChkShowResults = checkBox("ChkShowResults", "Show results", true, "Show/Hide results list");
@@ -604,14 +669,22 @@ void FormMain::buildSelfTestBox()
                             "When selected your answer\nwill be evaluated as soon as reached\nup the text length, Otherwise you have\nto press enter within the selected time.");
     ChkBigDisplay = checkBox("ChkBigDisplay", "Big display", false, "Shows the results on the top display");
     ChkQuestionMark = checkBox("ChkQuestionMark", "? on repeat", true, "Play ? in Morse when ask for repeat");
-    auto* opts = new QVBoxLayout(GroupBoxTestOPT);
-    for (QCheckBox* box : {ChkShowResults, ChkListenError, ChkRetry, ChkAutoEnter, ChkBigDisplay, ChkQuestionMark})
-        opts->addWidget(box);
+    auto* opts = new QGridLayout(GroupBoxTestOPT);
+    opts->setContentsMargins(4, 0, 4, 2);
+    opts->setVerticalSpacing(0);
+    opts->setHorizontalSpacing(4);
+    const QList<QCheckBox*> options{ChkShowResults, ChkListenError, ChkRetry, ChkAutoEnter, ChkBigDisplay, ChkQuestionMark};
+    for (int i = 0; i < options.size(); ++i)
+        opts->addWidget(options[i], i % 3, i / 3);
 
     auto* test = new QHBoxLayout(GroupBoxTest);
-    test->addWidget(ToggleBoxStartTest);
+    test->setContentsMargins(4, 2, 4, 2);
+    test->setSpacing(3);
+    test->addWidget(ToggleBoxStartTest, 0, Qt::AlignTop);
     test->addWidget(GroupBoxTestIO, 1);
-    test->addWidget(GroupBoxTestOPT);
+    test->addWidget(GroupBoxScore);
+    test->addWidget(StringGrid1);
+    test->addWidget(GroupBoxTestOPT, 0, Qt::AlignTop);
     GroupBoxTest->hide();
 }
 

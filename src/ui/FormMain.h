@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace ditmora::audio {
@@ -31,6 +32,12 @@ class Speech;
 
 namespace ditmora::update {
 class Updater;
+}
+
+namespace ditmora::selftest {
+class AnswerFlow;
+class ScoreBoard;
+class TestMode;
 }
 
 namespace ditmora::player {
@@ -98,6 +105,9 @@ public:
     // start-up without either.
     FrmInfo* frmInfo = nullptr;
     update::Updater* updater = nullptr;
+    selftest::ScoreBoard* scoreBoard = nullptr;
+    selftest::AnswerFlow* answerFlow = nullptr;
+    selftest::TestMode* testMode = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
@@ -220,6 +230,10 @@ public:
     QCheckBox* ChkAutoEnter = nullptr;
     QCheckBox* ChkBigDisplay = nullptr;
     QCheckBox* ChkQuestionMark = nullptr;
+    QGroupBox* GroupBoxScore = nullptr;
+    QLabel* PanelScore = nullptr;
+    QPushButton* BtnResetScore = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
 
     // --- Timers ------------------------------------------------------------------------
     ProgramTimer* Timer1 = nullptr;  // random pitch, 10 s

@@ -60,15 +60,23 @@ protected:
     // watchdog had to press Stop.
     bool playSet()
     {
+        return underWatchdog([this] { form->BtnPlaySelected->click(); },
+                             [this] { form->itemPlayer->BtnStopClick(); });
+    }
+
+    // Runs `press`, a click whose handler returns when its run is over. Should the
+    // run outlast the watchdog, `rescue` ends it. True unless the watchdog had to.
+    bool underWatchdog(const std::function<void()>& press, const std::function<void()>& rescue)
+    {
         bool watchdogFired = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [&] {
             watchdogFired = true;
-            form->itemPlayer->BtnStopClick();
+            rescue();
         });
         watchdog.start(kWatchdogMs);
-        form->BtnPlaySelected->click();
+        press();
         return !watchdogFired;
     }
 

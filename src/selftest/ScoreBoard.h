@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace ditmora::ui {
+class FormMain;
+}
+
+namespace ditmora::selftest {
+
+// The score of a test and its results list: the counters, the score panel and
+// caption, one coloured row per judged attempt, the Reset button and the "Show
+// results" box.
+class ScoreBoard : public QObject {
+    Q_OBJECT
+public:
+    explicit ScoreBoard(ui::FormMain& form);
+
+    // Judged attempts; also the number of the newest row.
+    int AttemptCount = 0;
+    int CorrectCount = 0;
+    // Sum of the whole seconds the correct answers took.
+    int CorrectSeconds = 0;
+
+    void BtnResetScoreClick();
+    void ChkShowResultsClick();
+
+    // Rewrites the panel and the caption from the counters.
+    void refreshScore();
+    // Appends a row and makes it current, so the list shows it.
+    void addResultRow(int attempt, const QString& sent, const QString& received);
+    // Rows in the list, the header not counted.
+    int resultRows() const;
+
+private:
+    void layOutResults();
+
+    ui::FormMain& form_;
+};
+
+}  // namespace ditmora::selftest
