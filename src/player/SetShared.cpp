@@ -16,8 +16,7 @@ QString spokenNameCaps(int code)
 
 bool confuseChecked(const ui::FormMain& form)
 {
-    const auto* box = form.findChild<QCheckBox*>("ChkConfused");
-    return box && box->isChecked();
+    return form.ChkConfused->isChecked();
 }
 
 bool takeCustomItem(ui::FormMain& form, int i, CustomItem& item)

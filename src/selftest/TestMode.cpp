@@ -32,11 +32,6 @@ TestMode::TestMode(ui::FormMain& form) : QObject(&form), form_(form)
         connect(box, &QCheckBox::toggled, &form, &ui::FormMain::Setfocusontext);
 }
 
-QCheckBox* TestMode::confuseBox() const
-{
-    return form_.findChild<QCheckBox*>(QStringLiteral("ChkConfused"));
-}
-
 void TestMode::ToggleSelfTestClick()
 {
     player::ItemPlayer& player = *form_.itemPlayer;
@@ -76,11 +71,9 @@ void TestMode::enterMode()
 
     // Unchecking "Confuse" lets it give back the Repeat and Separation it had
     // taken, so what is kept below are the user's own values.
-    if (QCheckBox* confuse = confuseBox()) {
-        keptConfused_ = confuse->isChecked();
-        confuse->setChecked(false);
-        confuse->setEnabled(false);
-    }
+    keptConfused_ = form_.ChkConfused->isChecked();
+    form_.ChkConfused->setChecked(false);
+    form_.ChkConfused->setEnabled(false);
     keptRepeat_ = form_.SpinEditRpt->value();
     keptSeparation_ = form_.SpinEditSeparation->value();
     // Each item once, and no pause after it: the answer phase follows at once.
@@ -88,8 +81,7 @@ void TestMode::enterMode()
     form_.SpinEditSeparation->setValue(0);
     form_.ChkFullScreen->setChecked(false);
 
-    if (auto* done = form_.findChild<QAbstractButton*>(QStringLiteral("BtnSelectDone")))
-        done->click();
+    form_.BtnSelectDone->click();
     form_.GroupBoxCusContainer->hide();
 
     form_.display->setPanelHeight(kTestPanelHeight);
@@ -103,10 +95,8 @@ void TestMode::leaveMode()
     form_.display->setPanelHeight(ui::FormMain::NormalPanelHeight);
     form_.SpinEditRpt->setValue(keptRepeat_);
     form_.SpinEditSeparation->setValue(keptSeparation_);
-    if (QCheckBox* confuse = confuseBox()) {
-        confuse->setChecked(keptConfused_);
-        confuse->setEnabled(true);
-    }
+    form_.ChkConfused->setChecked(keptConfused_);
+    form_.ChkConfused->setEnabled(true);
     // Ends a run that is still going.
     form_.ToggleBoxStartTest->setChecked(false);
     form_.RadioButtonFile->setEnabled(true);

@@ -29,8 +29,6 @@ public:
 private:
     void enterMode();
     void leaveMode();
-    // The custom manager's "Confuse" box, when the window has one.
-    QCheckBox* confuseBox() const;
 
     ui::FormMain& form_;
     // The user's own settings, kept while the mode is on.

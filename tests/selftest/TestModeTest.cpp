@@ -17,12 +17,11 @@ class TestModeTest : public SelfTestFixture {};
 
 TEST_F(TestModeTest, LeavingTheModeGivesBackTheUsersOwnSettings)
 {
-    // The custom manager's "Confuse" box, found by its name.
-    auto* confuse = new QCheckBox("Confuse", form.get());
-    confuse->setObjectName("ChkConfused");
-    confuse->setChecked(true);
+    // "Confuse" holds the user's Repeat and Separation while it is on.
+    QCheckBox* confuse = form->ChkConfused;
     form->SpinEditRpt->setValue(3);
     form->SpinEditSeparation->setValue(2);
+    confuse->setChecked(true);
     form->ChkHideText->setChecked(false);
     form->RadioButtonFile->setChecked(true);
 
@@ -50,10 +49,11 @@ TEST_F(TestModeTest, LeavingTheModeGivesBackTheUsersOwnSettings)
     EXPECT_EQ(form->ToggleSelfTest->toolTip(), "Begin your challenge");
     EXPECT_FALSE(form->GroupBoxTest->isVisible());
     EXPECT_EQ(form->PanelMain->height(), ui::FormMain::NormalPanelHeight);
-    EXPECT_EQ(form->SpinEditRpt->value(), 3);
-    EXPECT_EQ(form->SpinEditSeparation->value(), 2);
+    // Confuse is on again and holds the user's values once more.
     EXPECT_TRUE(confuse->isChecked());
     EXPECT_TRUE(confuse->isEnabled());
+    EXPECT_EQ(form->SpinEditRpt->value(), 1);
+    EXPECT_EQ(form->SpinEditSeparation->value(), 0);
     EXPECT_TRUE(form->SpinEditRpt->isEnabled());
     EXPECT_TRUE(form->SpinEditSeparation->isEnabled());
     EXPECT_FALSE(form->ChkHideText->isChecked());
@@ -61,9 +61,13 @@ TEST_F(TestModeTest, LeavingTheModeGivesBackTheUsersOwnSettings)
     EXPECT_TRUE(form->RadioButtonFile->isEnabled());
     EXPECT_FALSE(form->RadioButtonFile->isChecked());
     EXPECT_TRUE(form->BtnPlayText->isEnabled());
+
+    confuse->setChecked(false);
+    EXPECT_EQ(form->SpinEditRpt->value(), 3);
+    EXPECT_EQ(form->SpinEditSeparation->value(), 2);
 }
 
-TEST_F(TestModeTest, ModeWorksWithoutACustomManager)
+TEST_F(TestModeTest, LeavingTheModeWithoutConfuseGivesBackRepeatAndSeparation)
 {
     form->SpinEditRpt->setValue(4);
     form->ToggleSelfTest->click();
