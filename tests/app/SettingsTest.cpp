@@ -370,6 +370,31 @@ TEST(SettingsRoundTrip, EveryKeySurvivesACloseAndAStart)
     qputenv("XDG_CONFIG_HOME", oldHome);
 }
 
+// Closing in self-test mode stores the user's own Repeat and Separation, not the
+// 1 and 0 the test runs with.
+TEST(SettingsRoundTrip, ClosingInSelfTestModeStoresTheUsersOwnValues)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    audio::AudioEngine engine;
+    engine.open(-1);
+    {
+        ui::FormMain form(engine);
+        ASSERT_TRUE(test::showStarted(form));
+        form.SpinEditRpt->setValue(4);
+        form.SpinEditSeparation->setValue(3);
+        form.ToggleSelfTest->click();
+        ASSERT_EQ(form.SpinEditRpt->value(), 1);
+        form.close();
+    }
+    IniFile saved;
+    saved.load(ProgramFolder() + "ditmora.ini");
+    EXPECT_EQ(saved.value("Settings", "Rpt"), "4");
+    EXPECT_EQ(saved.value("Settings", "Separation"), "3");
+    qputenv("XDG_CONFIG_HOME", oldHome);
+}
+
 // A termination signal closes the program in order, so its settings are saved.
 TEST(SettingsRoundTrip, TheProgramSavesWhenItIsTerminated)
 {
