@@ -9,6 +9,7 @@
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
 #include "player/SetDispatcher.h"
+#include "player/StepScheduler.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"
@@ -108,6 +109,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     root->addWidget(PanelMain);
 
     selection = new player::SelectionList;
+    steps = new player::StepScheduler(audio_, [this] { return !StopRequested; }, this);
     display = new Display(*this);
     charPlayer = new player::CharPlayer(*this);
     itemPlayer = new player::ItemPlayer(*this);

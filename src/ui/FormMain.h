@@ -33,6 +33,7 @@ class CharPlayer;
 class ItemPlayer;
 class SelectionList;
 class SetDispatcher;
+class StepScheduler;
 class RandomSetPlayer;
 class SequencePlayer;
 class TextSources;
@@ -69,6 +70,8 @@ public:
     double NoiseGain = 0.0;
 
     // --- Subsystems ----------------------------------------------------------------
+    // The players' visible steps, each taking effect when its sound is heard.
+    player::StepScheduler* steps = nullptr;
     player::ItemPlayer* itemPlayer = nullptr;
     player::CharPlayer* charPlayer = nullptr;
     Display* display = nullptr;
