@@ -171,7 +171,7 @@ void Display::ExitFullScreen()
     if (panelHeight() == FormMain::NormalPanelHeight)
         return;
     setPanelHeight(FormMain::NormalPanelHeight);
-    form_.setPalette(QPalette());
+    form_.setWindowColor(QColor());
     form_.ChkFullScreen->setChecked(false);
 }
 
@@ -179,9 +179,9 @@ void Display::ChkFullScreenChange()
 {
     const bool on = form_.ChkFullScreen->isChecked();
     form_.StaticTextShow->setToolTip(on ? showHint_ : QString());
-    QPalette p = form_.palette();
-    p.setColor(QPalette::Window, (on ? form_.StaticTextShow : form_.PanelMain)->palette().color(QPalette::Window));
-    form_.setPalette(p);
+    // Only the window's own background changes; the panel and its controls keep
+    // their colours.
+    form_.setWindowColor((on ? form_.StaticTextShow : form_.PanelMain)->palette().color(QPalette::Window));
 }
 
 void Display::ChkHideTextChange()

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -141,6 +142,24 @@ void FormMain::Setfocusontext()
 {
     if (EditSelfTest && EditSelfTest->isEnabled() && EditSelfTest->isVisible())
         EditSelfTest->setFocus();
+}
+
+void FormMain::setWindowColor(const QColor& color)
+{
+    windowColor_ = color;
+    update();
+}
+
+QColor FormMain::windowColor() const
+{
+    return windowColor_.isValid() ? windowColor_ : palette().color(QPalette::Window);
+}
+
+void FormMain::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (windowColor_.isValid())
+        QPainter(this).fillRect(rect(), windowColor_);
 }
 
 void FormMain::mousePressEvent(QMouseEvent* event)

@@ -59,6 +59,13 @@ public:
     // Gives the self-test answer box the keyboard focus when it can take it.
     void Setfocusontext();
 
+    // The window's own background, seen where no control covers it (around the
+    // big display in full screen). It is painted by the window itself, never set
+    // through the palette, so no control inherits it. An invalid colour means the
+    // default.
+    void setWindowColor(const QColor& color);
+    QColor windowColor() const;
+
     // --- Program-wide playback state -------------------------------------------
     // True while nothing plays or once a stop was asked for; every playback loop
     // and wait ends when it is set.
@@ -205,6 +212,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildDisplay();
@@ -219,6 +227,7 @@ private:
     void buildTimers();
 
     audio::AudioEngine& audio_;
+    QColor windowColor_;
 };
 
 }  // namespace ditmora::ui
