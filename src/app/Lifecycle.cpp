@@ -1,7 +1,7 @@
 #include "app/Lifecycle.h"
 
 #include "audio/AudioEngine.h"
-#include "audio/SoundControls.h"
+#include "ui/SoundControls.h"
 #include "common/VersionString.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"

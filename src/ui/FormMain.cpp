@@ -2,7 +2,7 @@
 
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
-#include "audio/SoundControls.h"
+#include "ui/SoundControls.h"
 #include "player/CharPlayer.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomSetPlayer.h"
@@ -118,7 +118,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     randomSets = new player::RandomSetPlayer(*this);
     sequences = new player::SequencePlayer(*this);
     setDispatcher = new player::SetDispatcher(*this);
-    soundControls = new audio::SoundControls(*this);
+    soundControls = new SoundControls(*this);
     speech = new speech::Speech(*this);
     lifecycle = new app::Lifecycle(*this);
 

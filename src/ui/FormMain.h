@@ -17,7 +17,6 @@
 
 namespace ditmora::audio {
 class AudioEngine;
-class SoundControls;
 }
 
 namespace ditmora::app {
@@ -42,6 +41,7 @@ class TextSources;
 namespace ditmora::ui {
 
 class Display;
+class SoundControls;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -87,7 +87,7 @@ public:
     player::RandomSetPlayer* randomSets = nullptr;
     player::SequencePlayer* sequences = nullptr;
     player::TextSources* textSources = nullptr;
-    audio::SoundControls* soundControls = nullptr;
+    SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
 
