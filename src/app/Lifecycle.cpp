@@ -3,7 +3,7 @@
 #include "app/DataFolder.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
-#include "audio/SoundControls.h"
+#include "ui/SoundControls.h"
 #include "common/VersionString.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"

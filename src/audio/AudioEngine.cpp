@@ -28,19 +28,15 @@ bool AudioEngine::open(int index)
     Impl& e = *impl_;
     std::lock_guard lock(e.outputMutex);
     e.closeOutputs();
+    e.resting = Impl::Rest::None;
     e.selected = index;
     e.failurePending = false;
 
     std::string error;
-    if (e.sdl.ensureStarted()) {
-        {
-            std::lock_guard mixLock(e.mutex);
-            e.newOutput = true;
-        }
-        e.device = SdlOutput::open(index, [&e](std::int16_t* out, int frames) { e.render(out, frames); }, &error);
-    } else {
+    if (e.sdl.ensureStarted())
+        e.openDevice(&error);
+    else
         error = "Audio could not start: " + e.sdl.error();
-    }
     if (e.device) {
         e.lastError.clear();
         return true;
@@ -74,6 +70,8 @@ std::string AudioEngine::outputName() const
 bool AudioEngine::isSilentClock() const
 {
     std::lock_guard lock(impl_->outputMutex);
+    if (impl_->resting == Impl::Rest::Device)
+        return impl_->sdl.driverName() == "dummy";
     return !impl_->device || impl_->sdl.driverName() == "dummy";
 }
 
@@ -120,6 +118,43 @@ std::int64_t AudioEngine::now() const
 {
     std::lock_guard lock(impl_->mutex);
     return static_cast<std::int64_t>(std::floor(impl_->positionNow()));
+}
+
+std::int64_t AudioEngine::nextFrame() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->nextFrame();
+}
+
+std::int64_t AudioEngine::timelineEnd() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->timelineEnd;
+}
+
+std::int64_t AudioEngine::takeSpan(std::int64_t frames)
+{
+    impl_->wakeOutput();
+    std::lock_guard lock(impl_->mutex);
+    return impl_->takeSpan(frames);
+}
+
+std::chrono::steady_clock::time_point AudioEngine::heardTime(std::int64_t frame) const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->clock.timeOf(static_cast<double>(frame + impl_->outputLatency));
+}
+
+std::int64_t AudioEngine::heardFrame() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return static_cast<std::int64_t>(std::floor(impl_->positionNow())) - impl_->outputLatency;
+}
+
+bool AudioEngine::resting() const
+{
+    std::lock_guard lock(impl_->outputMutex);
+    return impl_->resting != Impl::Rest::None;
 }
 
 void AudioEngine::setWakeCallback(std::function<void()> wake)

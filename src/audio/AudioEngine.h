@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,12 +21,19 @@ inline constexpr int kNoiseBufferCount = 4;
 // One SDL output device (16-bit stereo, 22050 Hz) fed by our own mixer. The tone
 // voice, the noise voice and the speech voice are voices of that mixer.
 //
-// Timing: the mixer keeps a sample clock. A tone is placed at the sample that
-// corresponds to "now" on that clock (plus a fixed latency that keeps it ahead of
-// what the device has already mixed), and it stops being busy when its last sample
-// is due. A character queued right after the previous one went idle therefore
-// starts exactly the processing time later: gaps are exact to the sample instead
-// of growing by the device's block size.
+// Timing: the mixer keeps a sample clock, and the voices that take turns share one
+// timeline on it. Each sound is placed where the one before it ends (or at the
+// present, when nothing is queued), and a pause is a span of silence on the same
+// timeline. The player is asked for what follows a look-ahead before the queued
+// sound runs out (kLookAheadFrames), so every gap is exact to the sample even when
+// the GUI thread is late by much less than that.
+//
+// What the listener sees is keyed to the same frames: heardTime() tells when a
+// frame comes out of the speaker (the clock plus the output's latency), and the
+// player's display steps wait for it.
+//
+// After some seconds with nothing to play the output rests (the device is
+// closed); the next sound opens it again before it is placed.
 //
 // When no device can be opened the engine runs on a silent clock in real time,
 // so playback keeps its pace and nothing waits forever.
@@ -67,6 +75,28 @@ public:
     // Current position of the scheduling clock, in frames.
     std::int64_t now() const;
 
+    // --- The shared timeline --------------------------------------------------------
+    // The frame at which the next sound placed on the timeline starts: the end of
+    // what was placed before, or the present when nothing is queued.
+    std::int64_t nextFrame() const;
+    // One past the last frame taken on the timeline (0 when nothing was, or after
+    // a stop): everything placed so far has been heard once this frame has.
+    std::int64_t timelineEnd() const;
+    // Takes the span of `frames` that starts at nextFrame() and returns that start.
+    // Pauses take a span of silence this way, and another voice (speech) takes the
+    // span it will fill: the tone placed next starts no earlier than its end. Like
+    // a tone, it wakes a resting output.
+    std::int64_t takeSpan(std::int64_t frames);
+
+    // --- What the listener hears when --------------------------------------------
+    // When `frame` comes out of the output: its time on the clock plus the
+    // output's latency (the device's buffer ahead of the mixer).
+    std::chrono::steady_clock::time_point heardTime(std::int64_t frame) const;
+    // The frame coming out of the output now.
+    std::int64_t heardFrame() const;
+    // True while the output rests after a long silence (for tests and benchmarks).
+    bool resting() const;
+
     // Called from the engine's own threads whenever the GUI thread has something to
     // do: a tone stopped being busy, or a noise buffer wants refilling. The GUI side
     // only wakes its event loop here; the work itself runs on the GUI thread.
@@ -89,21 +119,28 @@ public:
     explicit ToneVoice(AudioEngine::Impl& engine);
     ~ToneVoice();
 
-    // Starts playing `samples` asynchronously; returns at once.
-    void run(std::vector<std::uint8_t> samples);
-    // True from run() until the last sample is due on the clock (or stop()).
-    bool busy() const;
-    // Cuts the sound at once; busy() turns false.
-    void stop();
-    void pause();
-    void resume();
-
-    // Where the last buffer was placed on the clock: first frame and one past the
-    // last frame. Lets the benchmarks measure gaps on what the listener hears.
+    // Where a buffer was placed on the clock: first frame and one past the last.
     struct Placement {
         std::int64_t start = 0;
         std::int64_t end = 0;
     };
+
+    // Places `samples` on the timeline, right after what was placed before it (or
+    // at the present when nothing is queued), and returns at once with where it
+    // went. A buffer placed while another still plays is queued behind it.
+    Placement run(std::vector<std::uint8_t> samples);
+    // True while the timeline holds more than the look-ahead still to play: the
+    // caller's turn to place what follows comes when it turns false.
+    bool busy() const;
+    // Cuts the sound at once and cancels everything queued ahead on the timeline
+    // (sound and pauses alike); busy() turns false.
+    void stop();
+    // Halts the tone; resume() moves everything not yet heard by the pause's length.
+    void pause();
+    void resume();
+
+    // Where the last buffer was placed. Lets tests and benchmarks measure gaps on
+    // what the listener hears.
     Placement lastPlacement() const;
 
     // Milliseconds until busy() turns false (0 when idle); lets the caller sleep

@@ -20,12 +20,14 @@ constexpr auto kHealthCheckInterval = std::chrono::milliseconds(100);
 AudioEngine::Impl::Impl()
     : clock(SteadyClock::now(), kBlockFrames),
       accumulator(2 * kMaxChunkFrames),
-      notifier([this] { return checkToneWake(); },
+      notifier([this] { return checkIdleWake(); },
                [this] {
                    // Never wait behind an open(): the next round will look again.
                    std::unique_lock lock(outputMutex, std::try_to_lock);
-                   if (lock)
+                   if (lock) {
                        checkDeviceHealth();
+                       restWhenQuiet();
+                   }
                },
                kHealthCheckInterval),
       tone(*this),
@@ -75,6 +77,8 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             events = noiseRing.mixInto(accumulator.data(), n);
             applyGain(accumulator.data(), out, n, gain);
             frontier += n;
+            if (!nothingToPlay())
+                lastActive = t;
             clock.observeBlock(t, frontier);
         }
         {
@@ -100,38 +104,95 @@ std::int64_t AudioEngine::Impl::placementFrame() const
     return std::max(dueFrame(), frontier);
 }
 
-std::int64_t AudioEngine::Impl::idleFrame() const
+std::int64_t AudioEngine::Impl::nextFrame() const
 {
-    return dueFrame() + kIdleLeadFrames;
+    return std::max(placementFrame(), timelineEnd);
 }
 
-std::int64_t AudioEngine::Impl::nextToneFrame() const
+std::int64_t AudioEngine::Impl::takeSpan(std::int64_t frames)
 {
-    return std::max(placementFrame(), toneTrack.end());
+    const std::int64_t at = nextFrame();
+    timelineEnd = at + std::max<std::int64_t>(frames, 0);
+    lastActive = SteadyClock::now();
+    idleWakeOwed = true;
+    scheduleIdleWake();
+    return at;
 }
 
-double AudioEngine::Impl::toneIdlePosition() const
+std::int64_t AudioEngine::Impl::framesAhead() const
 {
-    return static_cast<double>(toneTrack.end() - kLatencyFrames - kIdleLeadFrames);
+    return timelineEnd - (toneTrack.paused() ? toneTrack.pausedAt() : dueFrame());
 }
 
-void AudioEngine::Impl::scheduleToneWake()
+double AudioEngine::Impl::idlePosition() const
 {
-    if (toneTrack.wakeOwed())
-        notifier.wakeAt(clock.timeOf(toneIdlePosition()));
+    return static_cast<double>(timelineEnd - kLatencyFrames - kLookAheadFrames);
+}
+
+void AudioEngine::Impl::scheduleIdleWake()
+{
+    if (idleWakeOwed && !toneTrack.paused())
+        notifier.wakeAt(clock.timeOf(idlePosition()));
     else
         notifier.cancel();
 }
 
-WakeNotifier::Verdict AudioEngine::Impl::checkToneWake()
+WakeNotifier::Verdict AudioEngine::Impl::checkIdleWake()
 {
     std::lock_guard lock(mutex);
-    if (!toneTrack.wakeOwed())
+    if (!idleWakeOwed || toneTrack.paused())
         return {};
-    if (toneTrack.busy(idleFrame()))
-        return {false, clock.timeOf(toneIdlePosition())};
-    toneTrack.clearWakeOwed();
+    if (busy())
+        return {false, clock.timeOf(idlePosition())};
+    idleWakeOwed = false;
     return {true, std::nullopt};
+}
+
+bool AudioEngine::Impl::nothingToPlay() const
+{
+    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active();
+}
+
+bool AudioEngine::Impl::quietSince(SteadyTime t) const
+{
+    return nothingToPlay() && t - lastActive >= kRestAfter;
+}
+
+void AudioEngine::Impl::wakeOutput()
+{
+    std::lock_guard lock(outputMutex);
+    {
+        std::lock_guard mixLock(mutex);
+        lastActive = SteadyClock::now();
+    }
+    if (resting == Rest::None)
+        return;
+    const Rest was = resting;
+    resting = Rest::None;
+    if (was == Rest::Device) {
+        std::string error;
+        if (openDevice(&error))
+            return;
+        // The device went away while the output rested: report it as a failure
+        // and keep time on the silent clock.
+        failurePending = true;
+        failureReason = "The audio device could not be opened again: " + error;
+        lastError = error;
+    }
+    startSilentClock();
+}
+
+void AudioEngine::Impl::restWhenQuiet()
+{
+    if (resting != Rest::None || (!device && !silentClock))
+        return;
+    {
+        std::lock_guard lock(mutex);
+        if (!quietSince(SteadyClock::now()))
+            return;
+    }
+    resting = device ? Rest::Device : Rest::SilentClock;
+    closeOutputs();
 }
 
 void AudioEngine::Impl::closeOutputs()
@@ -140,11 +201,24 @@ void AudioEngine::Impl::closeOutputs()
     silentClock.reset();
 }
 
+bool AudioEngine::Impl::openDevice(std::string* error)
+{
+    {
+        std::lock_guard lock(mutex);
+        newOutput = true;
+    }
+    device = SdlOutput::open(selected, [this](std::int16_t* out, int frames) { render(out, frames); }, error);
+    std::lock_guard lock(mutex);
+    outputLatency = device ? device->latencyFrames() : 0;
+    return device != nullptr;
+}
+
 void AudioEngine::Impl::startSilentClock()
 {
     {
         std::lock_guard lock(mutex);
         newOutput = true;
+        outputLatency = 0;  // nothing is heard: the clock itself is the reference
     }
     silentClock = std::make_unique<SilentClock>([this](std::int16_t* out, int frames) { render(out, frames); });
 }

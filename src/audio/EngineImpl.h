@@ -36,30 +36,53 @@ struct AudioEngine::Impl {
 
     // Under `mutex`: the current clock position, read at the current time.
     double positionNow() const { return clock.positionAt(SteadyClock::now()); }
-    // Under `mutex`: the frame a tone started now begins at.
+    // Under `mutex`: the frame a sound started now begins at.
     std::int64_t dueFrame() const;
     std::int64_t placementFrame() const;
-    // The due position a tone is measured against for busy(): one lead ahead.
-    std::int64_t idleFrame() const;
-    // Where a new tone starts: never before the end of the one before it.
-    std::int64_t nextToneFrame() const;
-    // Clock position at which the current tone stops being busy.
-    double toneIdlePosition() const;
-    // Under `mutex`: arms the notifier for the moment the tone goes idle.
-    void scheduleToneWake();
-    WakeNotifier::Verdict checkToneWake();
+    // Where the next sound on the timeline starts: never before the end of what
+    // was placed before it.
+    std::int64_t nextFrame() const;
+    // Takes the span of `frames` from nextFrame() on; returns its first frame.
+    std::int64_t takeSpan(std::int64_t frames);
+    // How much of the timeline lies ahead of the due position (while the tone is
+    // paused, ahead of where it halted), and whether that is more than the
+    // look-ahead: the voice is "busy" until the player's turn comes.
+    std::int64_t framesAhead() const;
+    bool busy() const { return framesAhead() > kLookAheadFrames; }
+    // Clock position at which busy() turns false.
+    double idlePosition() const;
+    // Under `mutex`: arms the notifier for the moment the player's turn comes.
+    void scheduleIdleWake();
+    WakeNotifier::Verdict checkIdleWake();
+    // Under `mutex`: nothing placed ahead and no noise; and that for kRestAfter.
+    bool nothingToPlay() const;
+    bool quietSince(SteadyTime t) const;
 
-    // Under `outputMutex`.
+    // Any thread but the audio thread, before placing a sound: reopens a resting
+    // output. Takes `outputMutex`.
+    void wakeOutput();
+
+    // Under `outputMutex`: opens the selected device (the engine's `selected`).
+    bool openDevice(std::string* error);
     void closeOutputs();
     void startSilentClock();
     void checkDeviceHealth();
+    void restWhenQuiet();
 
     mutable std::mutex mutex;
     SampleClock clock;
     std::int64_t frontier = 0;
     bool newOutput = true;  // the next block is the first of a new output
+    // Frames between the clock and what comes out of the speaker: the device's
+    // buffer ahead of the mixer.
+    std::int64_t outputLatency = 0;
     ToneTrack toneTrack;
     SpeechTrack speechTrack;
+    // The sound timeline shared by the voices that take turns (the tone, pauses,
+    // and any voice that takes a span): one past the last frame taken.
+    std::int64_t timelineEnd = 0;
+    bool idleWakeOwed = false;
+    SteadyTime lastActive = SteadyClock::now();  // when something last played or waited
     NoiseRing noiseRing;
     MasterGain gain;
     std::vector<std::int32_t> accumulator;
@@ -68,6 +91,9 @@ struct AudioEngine::Impl {
     SdlAudioSystem sdl;
     std::unique_ptr<SdlOutput> device;
     std::unique_ptr<SilentClock> silentClock;
+    // What was closed when the output went to rest, and is reopened at the next sound.
+    enum class Rest { None, Device, SilentClock };
+    Rest resting = Rest::None;
     int selected = -1;
     std::string lastError;
     bool failurePending = false;

@@ -20,12 +20,20 @@ inline constexpr int kBlockFrames = 512;
 // little early.
 inline constexpr std::int64_t kLatencyFrames = kBlockFrames + kBlockFrames / 4;
 
-// A tone stops being busy this much before its last sample is due, and the next
-// tone is placed no earlier than the end of the one before. The GUI thread thus
-// has this long to build and hand over the next character while the previous one
-// is still sounding: the silence between characters stays exactly what the
-// characters themselves hold, instead of growing by the time that work takes.
-inline constexpr std::int64_t kIdleLeadFrames = 22;  // 1 ms
+// The look-ahead: how long before the sound already placed on the clock runs out
+// the player is asked for what follows (the tone voice stops being "busy"). The
+// player then synthesises the next character, or lays down the next pause, and
+// places it exactly where the sound before it ends, while that sound still plays.
+//
+// Why 100 ms: every gap stays exact to the sample as long as the GUI thread is
+// never later than this. A loaded two-core machine holds a normal thread up by a
+// few milliseconds (three busy processes: 3 ms at worst), and a repaint of the
+// big display takes a few more, so 100 ms rides out hold-ups some thirty times
+// longer than those. It is kept short because options are read when a character
+// is synthesised: a speed, pitch, QRN or straight-key change made in the last
+// 100 ms of a sound applies one character later. Stop is not affected: it cancels
+// whatever is queued ahead, and the display steps wait for their own samples.
+inline constexpr std::int64_t kLookAheadFrames = kSampleRate / 10;
 
 // When the mixer has fallen this far behind the clock (a suspended machine, a
 // device that hung), it skips ahead instead of playing everything late. Shorter
@@ -33,5 +41,10 @@ inline constexpr std::int64_t kIdleLeadFrames = 22;  // 1 ms
 // within a few seconds, and gaps between tones stay exact meanwhile because they
 // are laid out on the mixer's own frame axis.
 inline constexpr std::int64_t kResyncFrames = 24 * kBlockFrames;  // 0.56 s
+
+// After this long with nothing to play (no tone placed ahead, noise drained) the
+// output rests: the device is closed, so that an idle program costs the sound
+// server and the CPU nothing. The next sound opens it again before it is placed.
+inline constexpr auto kRestAfter = std::chrono::seconds(5);
 
 }  // namespace ditmora::audio

@@ -6,6 +6,20 @@
 
 namespace ditmora::audio {
 
+namespace {
+
+// The dummy and disk drivers "play" a block the moment it is mixed. A real
+// device plays it once the block before it has drained: one device block later.
+std::int64_t outputLatencyFrames(const char* driver, int blockFrames)
+{
+    const std::string name = driver ? driver : "";
+    if (name == "dummy" || name == "disk")
+        return 0;
+    return blockFrames;
+}
+
+}  // namespace
+
 SdlAudioSystem::SdlAudioSystem()
 {
     ensureStarted();
@@ -98,6 +112,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int index, RenderFn render, std::stri
     }
     if (output->name_.empty())
         output->name_ = "default";
+    output->latency_ = outputLatencyFrames(SDL_GetCurrentAudioDriver(), have.samples);
     SDL_PauseAudioDevice(output->device_, 0);
     return output;
 }

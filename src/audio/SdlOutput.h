@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ public:
     // True when SDL stopped the device by itself (it was unplugged or failed).
     bool failed() const;
     const std::string& name() const { return name_; }
+    // How long a mixed frame waits in the device's buffers before it is heard.
+    std::int64_t latencyFrames() const { return latency_; }
 
 private:
     SdlOutput(RenderFn render, std::string name);
@@ -57,6 +60,7 @@ private:
     RenderFn render_;
     std::string name_;
     SDL_AudioDeviceID device_ = 0;
+    std::int64_t latency_ = 0;
 };
 
 }  // namespace ditmora::audio

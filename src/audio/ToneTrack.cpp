@@ -5,91 +5,68 @@
 
 namespace ditmora::audio {
 
-ToneTrack::Released ToneTrack::run(std::vector<std::uint8_t> samples, std::int64_t at, std::int64_t due)
+ToneTrack::Released ToneTrack::place(std::vector<std::uint8_t> samples, std::int64_t at)
 {
     Released released;
-    for (auto it = tails_.begin(); it != tails_.end();) {
+    for (auto it = queue_.begin(); it != queue_.end();) {
         if (it->unmixedLeft()) {
             ++it;
         } else {
             released.push_back(std::move(it->samples));
-            it = tails_.erase(it);
+            it = queue_.erase(it);
         }
     }
-    if (loaded_ && !paused_ && !busy(due) && current_.unmixedLeft())
-        tails_.push_back(std::move(current_));
-    else
-        released.push_back(std::move(current_.samples));
-    current_ = Placed{std::move(samples), at, 0};
-    loaded_ = true;
-    wakeOwed_ = !paused_;
+    last_ = {at, at + static_cast<std::int64_t>(samples.size())};
+    queue_.push_back(Placed{std::move(samples), at, 0});
     return released;
 }
 
 ToneTrack::Released ToneTrack::stop()
 {
-    loaded_ = false;
-    wakeOwed_ = false;
     Released released;
-    released.push_back(std::move(current_.samples));
-    for (auto& tail : tails_)
-        released.push_back(std::move(tail.samples));
-    current_ = Placed{};
-    tails_.clear();
+    for (auto& placed : queue_)
+        released.push_back(std::move(placed.samples));
+    queue_.clear();
+    last_ = {};
+    paused_ = false;
     return released;
 }
 
-void ToneTrack::pause(std::int64_t due)
+void ToneTrack::pause(std::int64_t frontier)
 {
     if (paused_)
         return;
-    if (loaded_ && !busy(due))
-        loaded_ = false;
-    // The tails belong to tones that are already over; they are not resumed.
-    for (auto& tail : tails_)
-        tail.consumed = tail.size();
     paused_ = true;
-    wakeOwed_ = false;
+    pausedAt_ = frontier;
 }
 
-void ToneTrack::resume(std::int64_t at)
+std::int64_t ToneTrack::resume(std::int64_t at)
 {
     if (!paused_)
-        return;
-    paused_ = false;
-    if (!loaded_)
-        return;
-    // Shift the placement so that the first unmixed sample lands on `at`.
-    current_.start = at - current_.consumed;
-    wakeOwed_ = true;
-}
-
-bool ToneTrack::busy(std::int64_t due) const
-{
-    if (!loaded_)
-        return false;
-    if (paused_)
-        return current_.unmixedLeft();
-    return due < current_.end();
-}
-
-std::int64_t ToneTrack::framesUntilIdle(std::int64_t due) const
-{
-    if (!busy(due))
         return 0;
-    if (paused_)
-        return current_.size() - current_.consumed;
-    return current_.end() - due;
+    paused_ = false;
+    const std::int64_t shift = at - pausedAt_;
+    for (auto& placed : queue_)
+        if (placed.unmixedLeft())
+            placed.start += shift;
+    if (last_.end > pausedAt_) {
+        last_.start += shift;
+        last_.end += shift;
+    }
+    return shift;
+}
+
+bool ToneTrack::pending() const
+{
+    return std::any_of(queue_.begin(), queue_.end(), [](const Placed& p) { return p.unmixedLeft(); });
 }
 
 void ToneTrack::mixInto(std::int32_t* stereo, std::int64_t firstFrame, int frames)
 {
     if (paused_)
         return;
-    for (auto& tail : tails_)
-        tail.mixInto(stereo, firstFrame, frames);
-    if (loaded_)
-        current_.mixInto(stereo, firstFrame, frames);
+    for (auto& placed : queue_)
+        placed.mixInto(stereo, firstFrame, frames);
 }
 
 void ToneTrack::Placed::mixInto(std::int32_t* stereo, std::int64_t firstFrame, int frames)

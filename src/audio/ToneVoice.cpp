@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "audio/AudioEngine.h"
@@ -13,20 +14,23 @@ ToneVoice::ToneVoice(AudioEngine::Impl& engine) : state_(std::make_unique<State>
 
 ToneVoice::~ToneVoice() = default;
 
-void ToneVoice::run(std::vector<std::uint8_t> samples)
+ToneVoice::Placement ToneVoice::run(std::vector<std::uint8_t> samples)
 {
     auto& e = state_->engine;
+    e.wakeOutput();
     ToneTrack::Released released;  // freed after the lock is released
     std::lock_guard lock(e.mutex);
-    released = e.toneTrack.run(std::move(samples), e.nextToneFrame(), e.idleFrame());
-    e.scheduleToneWake();
+    const auto frames = static_cast<std::int64_t>(samples.size());
+    const std::int64_t at = e.takeSpan(frames);
+    released = e.toneTrack.place(std::move(samples), at);
+    return {at, at + frames};
 }
 
 bool ToneVoice::busy() const
 {
     auto& e = state_->engine;
     std::lock_guard lock(e.mutex);
-    return e.toneTrack.busy(e.idleFrame());
+    return e.busy();
 }
 
 void ToneVoice::stop()
@@ -35,6 +39,10 @@ void ToneVoice::stop()
     ToneTrack::Released released;
     std::lock_guard lock(e.mutex);
     released = e.toneTrack.stop();
+    // Whatever was queued ahead, sound or pause, is cancelled: the next sound
+    // starts at the present.
+    e.timelineEnd = 0;
+    e.idleWakeOwed = false;
     e.notifier.cancel();
 }
 
@@ -42,16 +50,22 @@ void ToneVoice::pause()
 {
     auto& e = state_->engine;
     std::lock_guard lock(e.mutex);
-    e.toneTrack.pause(e.idleFrame());
+    e.toneTrack.pause(e.frontier);
     e.notifier.cancel();
 }
 
 void ToneVoice::resume()
 {
     auto& e = state_->engine;
+    e.wakeOutput();
     std::lock_guard lock(e.mutex);
-    e.toneTrack.resume(e.placementFrame());
-    e.scheduleToneWake();
+    if (!e.toneTrack.paused())
+        return;
+    const std::int64_t haltedAt = e.toneTrack.pausedAt();
+    const std::int64_t shift = e.toneTrack.resume(e.placementFrame());
+    if (e.timelineEnd > haltedAt)
+        e.timelineEnd += shift;
+    e.scheduleIdleWake();
 }
 
 ToneVoice::Placement ToneVoice::lastPlacement() const
@@ -65,13 +79,13 @@ int ToneVoice::msUntilIdle() const
 {
     auto& e = state_->engine;
     std::lock_guard lock(e.mutex);
-    if (!e.toneTrack.busy(e.idleFrame()))
+    if (!e.busy())
         return 0;
     double frames = 0.0;
     if (e.toneTrack.paused())
-        frames = static_cast<double>(e.toneTrack.framesUntilIdle(e.idleFrame()));
+        frames = static_cast<double>(e.framesAhead() - kLookAheadFrames);
     else
-        frames = e.toneIdlePosition() - e.positionNow();
+        frames = e.idlePosition() - e.positionNow();
     return std::max(1, static_cast<int>(std::ceil(frames * 1000.0 / e.clock.framesPerSecond())));
 }
 

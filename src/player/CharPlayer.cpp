@@ -6,11 +6,11 @@
 #include "common/Random.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
+#include "player/StepScheduler.h"
 #include "ui/FormMain.h"
 
 #include <QTimer>
 #include <chrono>
-#include <thread>
 
 namespace ditmora::player {
 
@@ -35,13 +35,15 @@ void CharPlayer::BusyWait(std::int64_t ms)
 {
     if (ms <= 0)
         return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     pumpEvents();
-    // No message is handled from here on, so nothing can request a stop while we
-    // wait: sleeping to the deadline behaves exactly like spinning on the tick
-    // count, to well under a millisecond, without burning a core for the word gap.
-    if (!form_.StopRequested)
-        std::this_thread::sleep_until(until);
+    pauseOnClock(ms);
+}
+
+void CharPlayer::pauseOnClock(std::int64_t ms)
+{
+    if (ms > 0 && !form_.StopRequested)
+        form_.audio().takeSpan(ms * audio::kSampleRate / 1000);
+    waitForTurn();
 }
 
 void CharPlayer::PlayMorseChar(int ch, std::int64_t unit)
@@ -57,22 +59,39 @@ void CharPlayer::PlayMorseChar(int ch, std::int64_t unit)
     GenerateTone(form_.ToneFrequency, unit, mult.dot, mult.dash, word);
 }
 
-void CharPlayer::waitWhileToneBusy()
+void CharPlayer::waitForTurn()
 {
     audio::ToneVoice& tone = form_.audio().tone();
     while (tone.busy() && !form_.StopRequested) {
-        // The engine wakes the loop when the buffer is due; the timer is only a
+        // The engine wakes the loop when the turn comes; the timer is only a
         // safety net should that notice ever go missing.
         safetyNet_->start(tone.msUntilIdle() + 5);
         waitForEvents();
     }
+    safetyNet_->stop();
+}
+
+void CharPlayer::waitUntilHeard()
+{
+    using namespace std::chrono;
+    audio::AudioEngine& engine = form_.audio();
+    while (!form_.StopRequested) {
+        const std::int64_t end = engine.timelineEnd();
+        if (engine.heardFrame() >= end)
+            break;
+        const auto wait = duration_cast<milliseconds>(engine.heardTime(end) - steady_clock::now());
+        safetyNet_->start(int(std::max<std::int64_t>(wait.count(), 0)) + 1);
+        waitForEvents();
+    }
+    safetyNet_->stop();
+    if (!form_.StopRequested)
+        form_.steps->runDue();
 }
 
 void CharPlayer::GenerateTone(int frequency, std::int64_t unit, int dotMul, int dashMul, morse::MorseWord word)
 {
-    QLabel* ditDah = form_.StaticTextDitDah;
-    ditDah->clear();
-    ditDah->setVisible(form_.ChkDitDah->isChecked() && form_.ChkDitDah->isEnabled() && !form_.StopRequested);
+    // Decided now, shown while the character sounds.
+    const bool showDitDah = form_.ChkDitDah->isChecked() && form_.ChkDitDah->isEnabled() && !form_.StopRequested;
 
     morse::ToneRequest request;
     request.frequency = frequency;
@@ -82,17 +101,22 @@ void CharPlayer::GenerateTone(int frequency, std::int64_t unit, int dotMul, int 
     request.word = word;
     request.noiseLevel = form_.SpinEditQRN->value();
     morse::ToneResult result = morse::GenerateToneSamples(request, Random::shared());
-    ditDah->setText(QString::fromStdString(result.ditDah));
 
     audio::ToneVoice& tone = form_.audio().tone();
-    waitWhileToneBusy();
+    waitForTurn();
     // A character whose turn comes after a stop request is not started: the user
     // asked for silence, and the buffer is never left playing unattended.
-    if (!tone.busy() && !form_.StopRequested)
-        tone.run(std::move(result.samples));
-    waitWhileToneBusy();
-    safetyNet_->stop();
-    ditDah->hide();
+    if (!tone.busy() && !form_.StopRequested) {
+        const audio::ToneVoice::Placement placed = tone.run(std::move(result.samples));
+        QLabel* ditDah = form_.StaticTextDitDah;
+        const QString caption = QString::fromStdString(result.ditDah);
+        form_.steps->at(placed.start, [ditDah, caption, showDitDah] {
+            ditDah->setText(caption);
+            ditDah->setVisible(showDitDah);
+        });
+        form_.steps->at(placed.end, [ditDah] { ditDah->hide(); });
+    }
+    waitForTurn();
 }
 
 }  // namespace ditmora::player

@@ -8,6 +8,7 @@
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SpokenSentence.h"
+#include "player/StepScheduler.h"
 #include "selftest/AnswerFlow.h"
 #include "speech/Speech.h"
 #include "ui/Contrast.h"
@@ -16,7 +17,6 @@
 #include "ui/Messages.h"
 
 #include <QLocale>
-#include <QThread>
 
 namespace ditmora::player {
 
@@ -36,7 +36,7 @@ bool ItemPlayer::wholeTextMode() const
 
 void ItemPlayer::WaitUntilHeard()
 {
-    form_.charPlayer->waitWhileToneBusy();
+    form_.charPlayer->waitUntilHeard();
 }
 
 bool ItemPlayer::speaksNames() const
@@ -66,7 +66,7 @@ void ItemPlayer::PlayText(const QString& text)
             PlayItem(upper, showWhole);
         if (!wholeTextMode())
             break;  // Each Char mode repeats the characters, not the item
-        QThread::msleep(itemGap);
+        form_.charPlayer->pauseOnClock(itemGap);
         pumpEvents();
     }
 }
@@ -81,16 +81,16 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
     // each one unit of silence.
     const QByteArray bytes = upper.toUtf8();
 
-    form_.StaticTextShow->clear();
-    if (form_.StaticTextShow->isHidden() && !form_.StopRequested)
-        form_.StaticTextShow->show();
+    display.clearCaption();
+    if (!form_.StopRequested)
+        display.revealDisplay();
     form_.Timer1->setEnabled(true);
 
     int pause = 0;
     for (qsizetype pos = 0; pos < bytes.size() && !form_.StopRequested; ++pos) {
         pumpEvents();
         if (form_.ChkFullScreen->isChecked())
-            display.setPanelHeight(1);
+            display.collapsePanel();
 
         int ch = static_cast<unsigned char>(bytes[pos]);
         if (ch != 32 && !morse::hasCode(ch))
@@ -116,7 +116,7 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
             else
                 pumpEvents();
         }
-        form_.StaticTextShow->clear();
+        display.clearCaption();
         if (ch == 32 && wholeTextMode())
             TimedWait(pause);  // the extra word pause
     }
@@ -125,7 +125,7 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
     TimedWait(pause);
     if (form_.StopRequested)
         form_.Timer1->setEnabled(false);
-    form_.StaticTextShow->clear();
+    display.clearCaption();
 }
 
 void ItemPlayer::PlayPlain(const QString& text)
@@ -139,15 +139,25 @@ void ItemPlayer::PlayPlain(const QString& text)
         if (form_.StopRequested)
             break;
     }
+    // Whoever plays a plain text goes on with what follows it as heard (an answer
+    // prompt, the next prompt of the custom manager).
+    WaitUntilHeard();
 }
 
 void ItemPlayer::TimedWait(int ms)
 {
     form_.TimerDone = true;
     form_.Timer2->setEnabled(false);
-    if (ms > 0) {
-        form_.Timer2->setInterval(ms);
-        form_.Timer2->setEnabled(true);
+    if (ms > 0 && !form_.StopRequested) {
+        // The pause is silence on the sound clock, exact to the sample; the wait
+        // ends when it is time to place what follows it, a look-ahead before the
+        // pause is over as heard.
+        form_.audio().takeSpan(std::int64_t(ms) * audio::kSampleRate / 1000);
+        const int untilTurn = form_.audio().tone().msUntilIdle();
+        if (untilTurn > 0) {
+            form_.Timer2->setInterval(untilTurn);
+            form_.Timer2->setEnabled(true);
+        }
     }
     while (!form_.TimerDone && !form_.StopRequested)
         waitForEvents();
@@ -167,6 +177,9 @@ void ItemPlayer::SetPlayingState(bool playing)
 void ItemPlayer::StopPlayback()
 {
     form_.StopRequested = true;
+    // Whatever was queued ahead goes, and with it the display steps that belonged
+    // to it; the widgets below are reset at once.
+    form_.steps->cancel();
     form_.LabelStatus->setText("Waiting...");
     form_.StaticTextShow->clear();
     form_.ChkCustom->setEnabled(true);
@@ -204,6 +217,7 @@ void ItemPlayer::BtnPlayTextClick()
     form_.LabelStatus->setText("Now Playing Text");
     SetPlayingState(true);
     PlayText(form_.EditText->text());
+    WaitUntilHeard();
     SetPlayingState(false);
     StopPlayback();
     if (form_.display->panelHeight() < ui::FormMain::NormalPanelHeight)

@@ -21,7 +21,11 @@ public:
 
     void PlayText(const QString& text);
     void PlayItem(const QString& text, bool ShowWhole);
+    // Sounds the coded characters of a text, nothing shown; returns once heard.
     void PlayPlain(const QString& text);
+    // The pause: ms of silence placed on the sound clock after what was placed
+    // before. Returns when it is time to place what follows (a look-ahead before
+    // the pause ends as heard), at once when that moment has passed or ms <= 0.
     void TimedWait(int ms);
     void StopPlayback();
     void SetPlayingState(bool playing);

@@ -5,6 +5,7 @@
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
+#include "player/StepScheduler.h"
 #include "player/SetRules.h"
 #include "player/TextRules.h"
 #include "player/TextSources.h"
@@ -70,22 +71,29 @@ void SetDispatcher::PlaySelectedSet()
     // clear the stop flag when they start, so they must not be started now.
     if (!form_.StopRequested) {
         if (form_.RadioButtonRndTest->isChecked()) {
-            form_.LabelStatus->setText("Now Playing Random");
+            showStatus("Now Playing Random");
             form_.randomSets->PlayRandomSets();
         } else if (form_.RadioButtonSeqTest->isChecked()) {
-            form_.LabelStatus->setText("Now Playing Sequences");
+            showStatus("Now Playing Sequences");
             form_.sequences->PlaySequenceSets();
         } else {
             const std::string file = form_.textSources->fileName().toStdString();
-            form_.LabelStatus->setText("Now Playing Text File: " + QString::fromStdString(FileNamePart(file)));
+            showStatus("Now Playing Text File: " + QString::fromStdString(FileNamePart(file)));
             form_.textSources->PlayTextFile();
         }
     }
 
+    player.WaitUntilHeard();
     player.StopPlayback();
     form_.LabelStatus->setText("Waiting...");
     form_.StaticTextShow->clear();
     form_.ChkCustom->setEnabled(true);
+}
+
+void SetDispatcher::showStatus(const QString& text)
+{
+    // Shown as the pause before the first item ends, when the listener hears it.
+    form_.steps->whenHeard([label = form_.LabelStatus, text] { label->setText(text); });
 }
 
 void SetDispatcher::ShowSetPanel()

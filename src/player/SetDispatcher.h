@@ -36,6 +36,8 @@ public:
 
 private:
     void sourceChanged();
+    // The status line, as the sound that follows is heard.
+    void showStatus(const QString& text);
 
     ui::FormMain& form_;
 };

@@ -238,6 +238,7 @@ void TextSources::PlayTextFile()
             }
         }
     }
+    player.WaitUntilHeard();
     player.StopPlayback();
     player.SetPlayingState(false);
 }

@@ -1,13 +1,14 @@
 #include "ui/Display.h"
 
+#include "audio/AudioEngine.h"
 #include "common/VersionString.h"
+#include "player/StepScheduler.h"
 #include "ui/DisplayRules.h"
 #include "ui/FormMain.h"
 #include "ui/MouseHook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QThread>
 
 namespace ditmora::ui {
 
@@ -25,14 +26,13 @@ void setColors(QWidget* w, WinColor font, WinColor background)
     w->setPalette(p);
 }
 
-// The hypnotic frames block on purpose: they lengthen the character gap, and no
-// other handler may run in between. Repaint at once so each frame is seen.
-void showFrame(QLabel* label, const char* caption, int ms)
-{
-    label->setText(QString::fromLatin1(caption));
-    label->repaint();
-    QThread::msleep(ms);
-}
+// The frames after a character in hypnotic mode, each shown for its time. They
+// lengthen the character gap by 70 ms.
+struct HypnoticFrame {
+    const char* caption;
+    int ms;
+};
+constexpr HypnoticFrame kHypnoticFrames[] = {{"(())", 20}, {"((  ))", 20}, {"()", 20}, {"", 10}};
 
 }  // namespace
 
@@ -65,9 +65,35 @@ void Display::setShowPointSize(int points)
     form_.StaticTextShow->setFont(font);
 }
 
+void Display::whenHeard(std::function<void()> step)
+{
+    form_.steps->whenHeard(std::move(step));
+}
+
 void Display::resetFont()
 {
-    setShowPointSize(60);
+    whenHeard([this] { setShowPointSize(60); });
+}
+
+void Display::clearCaption()
+{
+    whenHeard([show = form_.StaticTextShow] { show->clear(); });
+}
+
+void Display::revealDisplay()
+{
+    whenHeard([show = form_.StaticTextShow] {
+        if (show->isHidden())
+            show->show();
+    });
+}
+
+void Display::collapsePanel()
+{
+    whenHeard([this] {
+        if (form_.ChkFullScreen->isChecked())
+            setPanelHeight(1);
+    });
 }
 
 void Display::applyColors(WinColor font, WinColor background)
@@ -78,44 +104,56 @@ void Display::applyColors(WinColor font, WinColor background)
 
 void Display::showCharacter(const QString& text, int lengthBytes, int ch, bool showWhole)
 {
-    const bool synesthetic = form_.ChkSynesthetic->isChecked();
-    if (!form_.ChkHideText->isChecked()) {
-        const int h = form_.height() - panelHeight();
-        setShowPointSize(DisplayFontSize(h, lengthBytes, showWhole));
-        form_.StaticTextShow->clear();
-        if (synesthetic)
-            applyColors(SynestheticColor(ch), kBlack);
-        else
-            applyColors(form_.ColorBtnFont->color(), form_.ColorBtnBackG->color());
-        if (showWhole)
-            form_.StaticTextShow->setText(text);
-        else
-            form_.StaticTextShow->setText(ch > 0 ? QString(QChar(ch)) : QString());
-    } else if (synesthetic) {
-        // Hidden text: the whole display becomes a field of the character's colour.
-        applyColors(kBlack, SynestheticColor(ch));
-    } else {
-        applyColors(form_.ColorBtnFont->color(), form_.ColorBtnBackG->color());
+    // The options as they are now: the confusion group, for one, is played with
+    // Hide Text ticked just for it.
+    const bool hidden = form_.ChkHideText->isChecked();
+    WinColor font = form_.ColorBtnFont->color();
+    WinColor background = form_.ColorBtnBackG->color();
+    if (form_.ChkSynesthetic->isChecked()) {
+        // Shown: the character's colour on black. Hidden: the whole display
+        // becomes a field of the character's colour.
+        font = hidden ? kBlack : SynestheticColor(ch);
+        background = hidden ? SynestheticColor(ch) : kBlack;
     }
+    const QString caption = showWhole ? text : (ch > 0 ? QString(QChar(ch)) : QString());
+    whenHeard([this, hidden, font, background, caption, lengthBytes, showWhole] {
+        QLabel* show = form_.StaticTextShow;
+        if (!hidden) {
+            // The space above the panel as it is when the character appears, after
+            // a full-screen collapse that belongs to the same moment.
+            const int h = form_.height() - panelHeight();
+            setShowPointSize(DisplayFontSize(h, lengthBytes, showWhole));
+            show->clear();
+        }
+        applyColors(font, background);
+        if (!hidden)
+            show->setText(caption);
+    });
 }
 
 void Display::afterCharacter(int ch)
 {
     QLabel* show = form_.StaticTextShow;
-    if (form_.ChkHypnotic->isChecked() && ch != 32) {
-        showFrame(show, "(())", 20);
-        showFrame(show, "((  ))", 20);
-        showFrame(show, "()", 20);
-        showFrame(show, "", 10);
+    if (form_.ChkHypnotic->isChecked() && ch != 32 && !form_.StopRequested) {
+        // Each frame takes its time as silence on the sound clock and shows when
+        // that silence begins, so the gap grows by exactly 70 ms.
+        audio::AudioEngine& engine = form_.audio();
+        for (const HypnoticFrame& frame : kHypnoticFrames) {
+            const std::int64_t at = engine.takeSpan(std::int64_t(frame.ms) * audio::kSampleRate / 1000);
+            form_.steps->at(at, [show, caption = frame.caption] { show->setText(QString::fromLatin1(caption)); });
+        }
     } else {
-        show->setText(" ");
+        whenHeard([show] { show->setText(" "); });
     }
 }
 
 void Display::ShowMeaning(const QString& text, bool show)
 {
-    form_.StaticDescText->setVisible(show && !form_.ChkHideText->isChecked());
-    form_.StaticDescText->setText(text);
+    whenHeard([this, text, show] {
+        // Hide Text keeps the line hidden, also when it was ticked meanwhile.
+        form_.StaticDescText->setVisible(show && !form_.ChkHideText->isChecked());
+        form_.StaticDescText->setText(text);
+    });
 }
 
 void Display::setPanelHeight(int height)
@@ -133,7 +171,7 @@ void Display::ExitFullScreen()
     if (panelHeight() == FormMain::NormalPanelHeight)
         return;
     setPanelHeight(FormMain::NormalPanelHeight);
-    form_.setPalette(QPalette());
+    form_.setWindowColor(QColor());
     form_.ChkFullScreen->setChecked(false);
 }
 
@@ -141,9 +179,9 @@ void Display::ChkFullScreenChange()
 {
     const bool on = form_.ChkFullScreen->isChecked();
     form_.StaticTextShow->setToolTip(on ? showHint_ : QString());
-    QPalette p = form_.palette();
-    p.setColor(QPalette::Window, (on ? form_.StaticTextShow : form_.PanelMain)->palette().color(QPalette::Window));
-    form_.setPalette(p);
+    // Only the window's own background changes; the panel and its controls keep
+    // their colours.
+    form_.setWindowColor((on ? form_.StaticTextShow : form_.PanelMain)->palette().color(QPalette::Window));
 }
 
 void Display::ChkHideTextChange()

@@ -2,7 +2,6 @@
 
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
-#include "audio/SoundControls.h"
 #include "custom/CustomManager.h"
 #include "player/CharPlayer.h"
 #include "player/ItemPlayer.h"
@@ -10,6 +9,7 @@
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
 #include "player/SetDispatcher.h"
+#include "player/StepScheduler.h"
 #include "player/TextSources.h"
 #include "selftest/AnswerFlow.h"
 #include "selftest/ScoreBoard.h"
@@ -22,12 +22,14 @@
 #include "ui/Display.h"
 #include "ui/FontScale.h"
 #include "ui/OverlayArea.h"
+#include "ui/SoundControls.h"
 
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -141,6 +143,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     root->addWidget(PanelMain);
 
     selection = new player::SelectionList;
+    steps = new player::StepScheduler(audio_, [this] { return !StopRequested; }, this);
     display = new Display(*this);
     charPlayer = new player::CharPlayer(*this);
     itemPlayer = new player::ItemPlayer(*this);
@@ -148,7 +151,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     randomSets = new player::RandomSetPlayer(*this);
     sequences = new player::SequencePlayer(*this);
     setDispatcher = new player::SetDispatcher(*this);
-    soundControls = new audio::SoundControls(*this);
+    soundControls = new SoundControls(*this);
     speech = new speech::Speech(*this);
     customManager = new custom::CustomManager(*this);
     scoreBoard = new selftest::ScoreBoard(*this);
@@ -170,6 +173,24 @@ void FormMain::Setfocusontext()
 {
     if (EditSelfTest && EditSelfTest->isEnabled() && EditSelfTest->isVisible())
         EditSelfTest->setFocus();
+}
+
+void FormMain::setWindowColor(const QColor& color)
+{
+    windowColor_ = color;
+    update();
+}
+
+QColor FormMain::windowColor() const
+{
+    return windowColor_.isValid() ? windowColor_ : palette().color(QPalette::Window);
+}
+
+void FormMain::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (windowColor_.isValid())
+        QPainter(this).fillRect(rect(), windowColor_);
 }
 
 void FormMain::mousePressEvent(QMouseEvent* event)

@@ -19,7 +19,6 @@
 
 namespace ditmora::audio {
 class AudioEngine;
-class SoundControls;
 }
 
 namespace ditmora::app {
@@ -45,6 +44,7 @@ class CharPlayer;
 class ItemPlayer;
 class SelectionList;
 class SetDispatcher;
+class StepScheduler;
 class RandomSetPlayer;
 class SequencePlayer;
 class TextSources;
@@ -60,6 +60,7 @@ class ArrowButton;
 class CheckGroup;
 class Display;
 class FrmInfo;
+class SoundControls;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -77,6 +78,13 @@ public:
     // Gives the self-test answer box the keyboard focus when it can take it.
     void Setfocusontext();
 
+    // The window's own background, seen where no control covers it (around the
+    // big display in full screen). It is painted by the window itself, never set
+    // through the palette, so no control inherits it. An invalid colour means the
+    // default.
+    void setWindowColor(const QColor& color);
+    QColor windowColor() const;
+
     // --- Program-wide playback state -------------------------------------------
     // True while nothing plays or once a stop was asked for; every playback loop
     // and wait ends when it is set.
@@ -88,6 +96,8 @@ public:
     double NoiseGain = 0.0;
 
     // --- Subsystems ----------------------------------------------------------------
+    // The players' visible steps, each taking effect when its sound is heard.
+    player::StepScheduler* steps = nullptr;
     player::ItemPlayer* itemPlayer = nullptr;
     player::CharPlayer* charPlayer = nullptr;
     Display* display = nullptr;
@@ -96,7 +106,7 @@ public:
     player::RandomSetPlayer* randomSets = nullptr;
     player::SequencePlayer* sequences = nullptr;
     player::TextSources* textSources = nullptr;
-    audio::SoundControls* soundControls = nullptr;
+    SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
     custom::CustomManager* customManager = nullptr;
@@ -247,6 +257,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildDisplay();
@@ -262,6 +273,7 @@ private:
     void buildTimers();
 
     audio::AudioEngine& audio_;
+    QColor windowColor_;
 };
 
 }  // namespace ditmora::ui

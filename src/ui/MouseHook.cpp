@@ -1,8 +1,35 @@
 #include "ui/MouseHook.h"
 
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QWidget>
+
 namespace ditmora::ui {
 
 namespace {
+
+// Widgets that only lay other widgets out (plain containers, a scroll area and
+// its viewport) are part of the surface of the control that holds them.
+bool isBareContainer(const QWidget* w)
+{
+    const QMetaObject* type = w->metaObject();
+    return type == &QWidget::staticMetaObject || type == &QScrollArea::staticMetaObject;
+}
+
+// A mouse event that a child control left unhandled is passed on to its parents.
+// It belongs to `target` only when it was aimed at the target's own surface, not
+// at one of the controls on it.
+bool aimedAt(QObject* target, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget)
+        return true;
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    for (QWidget* w = widget->childAt(at); w && w != widget; w = w->parentWidget())
+        if (!isBareContainer(w))
+            return false;
+    return true;
+}
 
 class MouseHook : public QObject {
 public:
@@ -13,9 +40,9 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == type_)
+        if (event->type() == type_ && aimedAt(watched, event))
             handler_(event);
         return false;
     }

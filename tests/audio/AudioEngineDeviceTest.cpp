@@ -49,8 +49,8 @@ void expectRealTimePlayback(AudioEngine& engine, TapRecorder& tap)
 {
     const auto samples = audibleRamp(framesForMs(300));
     const auto t0 = std::chrono::steady_clock::now();
-    engine.tone().run(samples);
-    ASSERT_TRUE(waitUntil([&] { return !engine.tone().busy(); }));
+    const auto placed = engine.tone().run(samples);
+    ASSERT_TRUE(waitUntil([&] { return engine.heardFrame() >= placed.end; }));
     const auto elapsed = std::chrono::steady_clock::now() - t0;
     EXPECT_GT(elapsed, 250ms);
     EXPECT_LT(elapsed, 3s);

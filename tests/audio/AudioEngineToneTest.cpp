@@ -40,16 +40,19 @@ protected:
     ToneVoice& tone = engine.tone();
 };
 
-TEST_F(EngineToneTest, BusyLastsAboutTheBufferLength)
+// The voice stays busy until only the look-ahead is left to play: that is when
+// the caller places what follows.
+TEST_F(EngineToneTest, BusyUntilOnlyTheLookAheadIsLeft)
 {
+    const int lookAheadMs = int(kLookAheadFrames * 1000 / kSampleRate);
     const auto t0 = std::chrono::steady_clock::now();
     tone.run(std::vector<std::uint8_t>(static_cast<std::size_t>(framesForMs(300)), 200));
     EXPECT_TRUE(tone.busy());
-    EXPECT_GT(tone.msUntilIdle(), 200);
+    EXPECT_GT(tone.msUntilIdle(), 300 - lookAheadMs - 50);
     EXPECT_LE(tone.msUntilIdle(), 310);
     ASSERT_TRUE(waitUntil([&] { return !tone.busy(); }));
     const auto elapsed = std::chrono::steady_clock::now() - t0;
-    EXPECT_GT(elapsed, 250ms);
+    EXPECT_GT(elapsed, std::chrono::milliseconds(300 - lookAheadMs - 50));
     EXPECT_LT(elapsed, 3s);
     EXPECT_EQ(tone.msUntilIdle(), 0);
 }
@@ -138,7 +141,7 @@ TEST_F(EngineToneTest, PauseAndResumeKeepTheRemainingSamples)
         ASSERT_EQ(heard[i].first, toneSampleToPcm(samples[i])) << "sample " << i;
 }
 
-// The notifier wakes the GUI when the tone goes idle, one short lead before its
+// The notifier wakes the GUI when the tone goes idle, the look-ahead before its
 // last sample is due: busy() is already false then, and the wake is not late by
 // anything like a device block.
 TEST_F(EngineToneTest, WakeCallbackComesWhenTheToneGoesIdle)
@@ -147,53 +150,100 @@ TEST_F(EngineToneTest, WakeCallbackComesWhenTheToneGoesIdle)
     tone.run(std::vector<std::uint8_t>(static_cast<std::size_t>(framesForMs(200)), 180));
     ASSERT_TRUE(wakes.waitBeyond(seen, 5s));
     EXPECT_FALSE(tone.busy());
-    const std::int64_t lateBy = engine.now() + kLatencyFrames + kIdleLeadFrames - tone.lastPlacement().end;
+    const std::int64_t lateBy = engine.now() + kLatencyFrames + kLookAheadFrames - tone.lastPlacement().end;
     EXPECT_GE(lateBy, 0);
     EXPECT_LT(lateBy, framesForMs(100));
 }
 
-// A caller that waits for the wake and runs the next buffer at once leaves a gap
-// of only its own reaction time: on the clock, and in what is actually mixed.
-// The engine adds nothing to that reaction; the typical gap is small (the exact
-// figures are the benchmark's business).
-TEST_F(EngineToneTest, BackToBackBuffersLeaveOnlyTheReactionTimeAsGap)
+// A caller that places the next buffer when the wake comes leaves no gap at all:
+// each buffer starts on the frame where the one before ends, on the clock and in
+// what is actually mixed.
+TEST_F(EngineToneTest, BuffersPlacedOnTheirTurnFollowWithoutAGap)
 {
     const std::vector<std::uint8_t> samples = audibleRamp(framesForMs(60));
     ToneVoice::Placement previous{};
-    std::vector<std::int64_t> gaps;
     for (int i = 0; i < 9; ++i) {
         const int seen = wakes.count();
-        const std::int64_t reactedAt = engine.now() + kLatencyFrames;
-        tone.run(samples);
-        const auto p = tone.lastPlacement();
-        if (i > 0) {
-            const std::int64_t gap = p.start - previous.end;
-            EXPECT_GE(gap, 0);
-            EXPECT_LE(gap, reactedAt - previous.end + framesForMs(20)) << "the engine added to the gap";
-            gaps.push_back(gap);
-        }
+        const auto p = tone.run(samples);
+        EXPECT_EQ(p.end - p.start, static_cast<std::int64_t>(samples.size()));
+        if (i > 0)
+            EXPECT_EQ(p.start, previous.end) << "buffer " << i;
         previous = p;
-        ASSERT_TRUE(wakes.waitBeyond(seen, 5s));
+        if (tone.busy())
+            ASSERT_TRUE(wakes.waitBeyond(seen, 5s));
         ASSERT_FALSE(tone.busy());
     }
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], framesForMs(20)) << "median gap";
     ASSERT_TRUE(mixedUpTo(previous.end));
-    EXPECT_EQ(tap.soundingFrames().size(), 9 * samples.size()) << "every buffer was heard whole";
+    const auto heard = tap.soundingFrames();
+    ASSERT_EQ(heard.size(), 9 * samples.size()) << "every buffer was heard whole";
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i].first, toneSampleToPcm(samples[i % samples.size()])) << "frame " << i;
 }
 
-TEST_F(EngineToneTest, RunWhileBusyReplacesTheBuffer)
+TEST_F(EngineToneTest, RunWhileBusyQueuesBehindWhatPlays)
 {
-    tone.run(std::vector<std::uint8_t>(static_cast<std::size_t>(framesForMs(2000)), 200));
+    const auto first = tone.run(audibleRamp(framesForMs(300)));
     const std::vector<std::uint8_t> second = audibleRamp(500);
-    tone.run(second);
-    const auto p = tone.lastPlacement();
-    EXPECT_EQ(p.end - p.start, 500);
+    const auto p = tone.run(second);
+    EXPECT_EQ(p.start, first.end);
+    EXPECT_EQ(tone.lastPlacement().start, p.start);
     ASSERT_TRUE(waitUntil([&] { return !tone.busy(); }));
     ASSERT_TRUE(mixedUpTo(p.end));
+    EXPECT_EQ(tap.soundingFrames().size(), static_cast<std::size_t>(first.end - first.start) + second.size());
     const auto frames = tap.framesIn(p.start, p.end);
     for (int i = 0; i < 500; ++i)
         ASSERT_EQ(frames[static_cast<std::size_t>(i)]->first, toneSampleToPcm(second[static_cast<std::size_t>(i)]));
+}
+
+// A span taken on the timeline (a pause, or the speech voice's turn) holds the
+// tone placed next back until its end.
+TEST_F(EngineToneTest, ASpanOnTheTimelineHoldsTheNextToneBack)
+{
+    const auto a = tone.run(audibleRamp(1000));
+    const std::int64_t span = engine.takeSpan(3000);
+    EXPECT_EQ(span, a.end);
+    EXPECT_EQ(engine.nextFrame(), a.end + 3000);
+    const auto b = tone.run(audibleRamp(1000));
+    EXPECT_EQ(b.start, a.end + 3000);
+    EXPECT_EQ(engine.timelineEnd(), b.end);
+    ASSERT_TRUE(mixedUpTo(b.end));
+    const auto silence = tap.framesIn(a.end, b.start);
+    for (const auto& f : silence)
+        ASSERT_EQ(f->first, 0);
+}
+
+// Stop cancels everything queued ahead, pauses included: nothing more is heard,
+// and the next sound starts at the present.
+TEST_F(EngineToneTest, StopCancelsWhatIsQueuedAhead)
+{
+    tone.run(audibleRamp(framesForMs(200)));
+    engine.takeSpan(framesForMs(500));
+    const auto queued = tone.run(audibleRamp(framesForMs(200)));
+    tone.stop();
+    EXPECT_FALSE(tone.busy());
+    EXPECT_EQ(engine.timelineEnd(), 0);
+    EXPECT_LT(engine.nextFrame(), queued.start);
+    const std::int64_t stoppedAt = engine.now();
+    ASSERT_TRUE(mixedUpTo(queued.end + 100));
+    for (const auto& block : tap.blocks())
+        if (block.first > stoppedAt + 2 * kBlockFrames)
+            ASSERT_TRUE(block.silent()) << "block at " << block.first;
+}
+
+// After a long silence the output rests (no mixing at all); the next sound opens
+// it again and is heard whole.
+TEST_F(EngineToneTest, TheOutputRestsWhenQuietAndWakesForTheNextSound)
+{
+    ASSERT_TRUE(waitUntil([&] { return engine.resting(); }, 20000));
+    const std::size_t blocks = tap.blockCount();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(tap.blockCount(), blocks) << "nothing is mixed while resting";
+
+    const std::vector<std::uint8_t> samples = audibleRamp(2000);
+    const auto p = tone.run(samples);
+    EXPECT_FALSE(engine.resting());
+    ASSERT_TRUE(mixedUpTo(p.end));
+    EXPECT_EQ(tap.soundingFrames().size(), samples.size());
 }
 
 TEST_F(EngineToneTest, ClockAdvancesInRealTime)

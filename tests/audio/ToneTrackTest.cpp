@@ -40,7 +40,7 @@ TEST(ToneSample, SilenceIsExactlyZeroAndFullScaleFits)
 TEST(ToneTrack, PlacesEverySampleOnItsFrameAcrossBlocks)
 {
     ToneTrack t;
-    t.run(counting(10), 1000, 1000);
+    t.place(counting(10), 1000);
     EXPECT_EQ(t.start(), 1000);
     EXPECT_EQ(t.end(), 1010);
     std::vector<std::int32_t> heard;
@@ -55,44 +55,52 @@ TEST(ToneTrack, PlacesEverySampleOnItsFrameAcrossBlocks)
     }
 }
 
-TEST(ToneTrack, BusyUntilTheEndIsDue)
+TEST(ToneTrack, PendingUntilTheLastSampleIsMixed)
 {
     ToneTrack t;
-    EXPECT_FALSE(t.busy(0));
-    t.run(counting(100), 500, 500);
-    EXPECT_TRUE(t.busy(500));
-    EXPECT_TRUE(t.busy(599));
-    EXPECT_EQ(t.framesUntilIdle(560), 40);
-    EXPECT_FALSE(t.busy(600));
-    EXPECT_EQ(t.framesUntilIdle(600), 0);
+    EXPECT_FALSE(t.pending());
+    t.place(counting(100), 500);
+    mixLeft(t, 400, 150);
+    EXPECT_TRUE(t.pending());
+    mixLeft(t, 550, 50);
+    EXPECT_FALSE(t.pending());
 }
 
-TEST(ToneTrack, StopSilencesAtOnce)
+TEST(ToneTrack, StopSilencesAtOnceAndDropsWhatIsQueued)
 {
     ToneTrack t;
-    t.run(counting(100), 0, 0);
+    t.place(counting(100), 0);
+    t.place(counting(100), 100);
     mixLeft(t, 0, 10);
     const auto dropped = t.stop();
-    ASSERT_EQ(dropped.size(), 1u);
+    ASSERT_EQ(dropped.size(), 2u);
     EXPECT_EQ(dropped[0].size(), 100u);
-    EXPECT_FALSE(t.busy(10));
-    EXPECT_FALSE(t.wakeOwed());
-    for (auto v : mixLeft(t, 10, 20))
+    EXPECT_FALSE(t.pending());
+    for (auto v : mixLeft(t, 10, 200))
         EXPECT_EQ(v, 0);
 }
 
-TEST(ToneTrack, RunReplacesABusyBuffer)
+// The player places the next character while the one before still sounds: both
+// are heard whole, each on its own frames, and buffers that are fully mixed are
+// handed back at the next placement.
+TEST(ToneTrack, ABufferPlacedWhileAnotherPlaysIsQueuedBehindIt)
 {
     ToneTrack t;
-    t.run(counting(100, 1), 0, 0);
-    mixLeft(t, 0, 10);
-    const auto old = t.run(counting(5, 200), 10, 10);
-    ASSERT_EQ(old.size(), 1u);
-    EXPECT_EQ(old[0].size(), 100u) << "a busy buffer is replaced";
-    const auto block = mixLeft(t, 10, 8);
-    EXPECT_EQ(block[0], toneSampleToPcm(200));
-    EXPECT_EQ(block[4], toneSampleToPcm(204));
-    EXPECT_EQ(block[5], 0);
+    t.place(counting(10, 1), 0);
+    mixLeft(t, 0, 4);
+    EXPECT_TRUE(t.place(counting(5, 100), 10).empty()) << "the first buffer is still playing";
+    t.place(counting(5, 200), 15);
+    EXPECT_EQ(t.start(), 15);
+    const auto block = mixLeft(t, 4, 17);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(block[static_cast<std::size_t>(i)], toneSampleToPcm(static_cast<std::uint8_t>(5 + i))) << i;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(block[static_cast<std::size_t>(6 + i)], toneSampleToPcm(static_cast<std::uint8_t>(100 + i))) << i;
+        EXPECT_EQ(block[static_cast<std::size_t>(11 + i)], toneSampleToPcm(static_cast<std::uint8_t>(200 + i))) << i;
+    }
+    EXPECT_EQ(block[16], 0);
+    const auto later = t.place(counting(5, 1), 25);
+    EXPECT_EQ(later.size(), 3u) << "fully mixed buffers are handed back";
 }
 
 // Pause halts after what was already mixed; resume continues with the very next
@@ -100,17 +108,14 @@ TEST(ToneTrack, RunReplacesABusyBuffer)
 TEST(ToneTrack, PauseAndResumeKeepTheRemainingSamples)
 {
     ToneTrack t;
-    t.run(counting(30), 100, 100);
+    t.place(counting(30), 100);
     auto first = mixLeft(t, 100, 12);
-    t.pause(105);
-    EXPECT_TRUE(t.busy(5000)) << "a paused tone with samples left stays busy";
-    EXPECT_FALSE(t.wakeOwed());
-    EXPECT_EQ(t.framesUntilIdle(5000), 18);
+    t.pause(112);
+    EXPECT_TRUE(t.pending());
     for (auto v : mixLeft(t, 112, 50))
         EXPECT_EQ(v, 0);
 
-    t.resume(400);
-    EXPECT_TRUE(t.wakeOwed());
+    EXPECT_EQ(t.resume(400), 288);
     EXPECT_EQ(t.end(), 418);
     auto rest = mixLeft(t, 390, 40);
     std::vector<std::int32_t> heard(first);
@@ -123,45 +128,27 @@ TEST(ToneTrack, PauseAndResumeKeepTheRemainingSamples)
     EXPECT_EQ(rest[10], toneSampleToPcm(13)) << "the next sample lands on the resume frame";
 }
 
-// When a buffer stops being busy, part of it may not be mixed yet: up to one
-// latency, more when the audio thread was held up. The next run() must let those
-// tails play out rather than cut them off.
-TEST(ToneTrack, IdleBuffersTailsStillPlayAfterTheNextRuns)
+// A buffer queued ahead, not started when the pause came, keeps its distance to
+// the one before it: the whole queue moves by the pause.
+TEST(ToneTrack, PauseMovesWhatIsQueuedAheadWithIt)
 {
     ToneTrack t;
-    t.run(counting(10, 1), 0, 0);
-    mixLeft(t, 0, 4);
-    EXPECT_FALSE(t.busy(10));
-    EXPECT_TRUE(t.run(counting(5, 100), 10, 10).empty()) << "the unmixed tail stays";
-    EXPECT_FALSE(t.busy(15));
-    t.run(counting(5, 200), 15, 15);
-    const auto block = mixLeft(t, 4, 17);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(block[static_cast<std::size_t>(i)], toneSampleToPcm(static_cast<std::uint8_t>(5 + i))) << i;
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(block[static_cast<std::size_t>(6 + i)], toneSampleToPcm(static_cast<std::uint8_t>(100 + i))) << i;
-        EXPECT_EQ(block[static_cast<std::size_t>(11 + i)], toneSampleToPcm(static_cast<std::uint8_t>(200 + i))) << i;
-    }
-    EXPECT_EQ(block[16], 0);
-    const auto later = t.run(counting(5, 1), 25, 25);
-    EXPECT_EQ(later.size(), 3u) << "fully mixed buffers are handed back";
-}
-
-TEST(ToneTrack, PausingAnIdleToneLeavesItIdle)
-{
-    ToneTrack t;
-    t.run(counting(10), 0, 0);
-    t.pause(10);
-    EXPECT_FALSE(t.busy(10));
-    t.resume(50);
-    EXPECT_FALSE(t.busy(50));
-    EXPECT_FALSE(t.wakeOwed());
+    t.place(counting(10), 0);
+    t.place(counting(10, 50), 30);
+    mixLeft(t, 0, 5);
+    t.pause(5);
+    EXPECT_EQ(t.resume(1005), 1000);
+    EXPECT_EQ(t.start(), 1030);
+    const auto block = mixLeft(t, 1005, 40);
+    EXPECT_EQ(block[0], toneSampleToPcm(6));
+    EXPECT_EQ(block[5], 0) << "the gap between the two buffers is kept";
+    EXPECT_EQ(block[25], toneSampleToPcm(50));
 }
 
 TEST(ToneTrack, NeverMixesASampleTwice)
 {
     ToneTrack t;
-    t.run(counting(10), 0, 0);
+    t.place(counting(10), 0);
     mixLeft(t, 0, 6);
     // The frontier went back (a new output started at the clock's present).
     const auto again = mixLeft(t, 2, 10);

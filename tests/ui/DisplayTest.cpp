@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -134,20 +135,24 @@ TEST_F(DisplayTest, FullScreenCollapsesThePanelAndAClickOnTheDisplayEndsIt)
 {
     form->ChkFullScreen->setChecked(true);
     EXPECT_EQ(form->StaticTextShow->toolTip(), "Click to exit fullscreen");
-    int collapsedSeen = 0;
     int heightAfterClick = 0;
     bool clicked = false;
-    test::later(400, [&] {
-        collapsedSeen = form->PanelMain->height();
+    // Once the panel has collapsed during play, a click on the display ends full
+    // screen; the characters after it leave the panel alone.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked || form->PanelMain->height() != 1)
+            return;
         click(form->StaticTextShow);
         clicked = true;
+        test::later(500, [&] { heightAfterClick = form->PanelMain->height(); });
     });
-    test::later(900, [&] { heightAfterClick = form->PanelMain->height(); });
+    watch.start(5);
     form->EditText->setText("PARIS PARIS PARIS");
     form->BtnPlayText->click();
+    watch.stop();
 
-    ASSERT_TRUE(clicked);
-    EXPECT_EQ(collapsedSeen, 1);
+    ASSERT_TRUE(clicked) << "the panel never collapsed";
     EXPECT_FALSE(form->ChkFullScreen->isChecked());
     EXPECT_EQ(heightAfterClick, 260) << "later characters no longer collapse the panel";
     EXPECT_EQ(form->PanelMain->height(), 260);
@@ -163,13 +168,72 @@ TEST_F(DisplayTest, TypedTextRunBringsThePanelBackButKeepsFullScreenChecked)
     EXPECT_TRUE(form->ChkFullScreen->isChecked());
 }
 
-TEST_F(DisplayTest, DoubleClicksResizeTheWindowAndCopyTheVersion)
+// Each double-click handler acts for its own control only: a double click that a
+// control leaves unhandled travels up to the panel, which must not resize the
+// window for it.
+TEST_F(DisplayTest, EachDoubleClickActsOnlyForItsOwnControl)
 {
-    click(form->PanelMain, QEvent::MouseButtonDblClick);
-    test::waitUntil([&] { return form->width() == 840; }, 5000);
-    EXPECT_EQ(form->size(), QSize(840, 520));
+    QWidget* content = form->findChild<QWidget*>("PanelContent");
+    ASSERT_NE(content, nullptr);
+    struct Case {
+        const char* what;
+        QWidget* target;
+        QPoint at;  // where on the target
+        bool resizes;
+        bool copiesVersion;
+        bool clearsQrn;
+    } cases[] = {
+        {"the QRN label", form->Panel1, {2, 2}, false, false, true},
+        {"the View option group's title", form->GroupBoxOpt, {4, 4}, false, true, false},
+        {"a bare spot of the panel", content, {content->width() - 3, content->height() - 3}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        form->resize(862, 520);
+        ASSERT_TRUE(test::waitUntil([&] { return form->width() == 862; }, 5000));
+        QGuiApplication::clipboard()->setText("before");
+        form->SpinEditQRN->setValue(30);
 
-    click(form->GroupBoxOpt, QEvent::MouseButtonDblClick);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), versionString());
+        const QPointF at(c.at);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, c.target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.target, &event);
+        test::waitUntil([&] { return form->width() == 840; }, c.resizes ? 5000 : 300);
+
+        EXPECT_EQ(form->size(), c.resizes ? QSize(840, 520) : QSize(862, 520)) << c.what;
+        EXPECT_EQ(QGuiApplication::clipboard()->text() == QString::fromStdString(versionString()), c.copiesVersion)
+            << c.what;
+        EXPECT_EQ(form->SpinEditQRN->value() == 0, c.clearsQrn) << c.what;
+    }
     EXPECT_EQ(QString::fromStdString(versionString()), "v1.0.0.1b");
+}
+
+// Full Screen darkens the window's own background only: the control panel and
+// its controls keep their colours, on and off, with a character shown.
+TEST_F(DisplayTest, FullScreenLeavesThePanelsColoursAlone)
+{
+    form->ChkSynesthetic->setChecked(true);
+    display().showCharacter("E", 1, 'E', false);
+    const QColor shown = background(form->StaticTextShow);
+    ASSERT_EQ(shown, QColor(Qt::black));
+
+    const QList<QWidget*> panel{form->PanelMain, form->ChkFullScreen, form->SpinEditSpeed, form->Panel1,
+                                form->GroupBoxOpt};
+    std::vector<QPalette> before;
+    for (QWidget* w : panel)
+        before.push_back(w->palette());
+    const auto unchanged = [&](const char* when) {
+        for (int i = 0; i < panel.size(); ++i)
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                             QPalette::ButtonText, QPalette::Base, QPalette::Text})
+                EXPECT_EQ(panel[i]->palette().color(role), before[std::size_t(i)].color(role))
+                    << panel[i]->objectName().toStdString() << " role " << role << " " << when;
+    };
+
+    form->ChkFullScreen->setChecked(true);
+    EXPECT_EQ(form->windowColor(), shown);
+    unchanged("with Full Screen on");
+
+    form->ChkFullScreen->setChecked(false);
+    EXPECT_EQ(form->windowColor(), before[0].color(QPalette::Window));
+    unchanged("after Full Screen is off again");
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 namespace ditmora::ui {
-class FormMain;
-}
 
-namespace ditmora::audio {
+class FormMain;
+
 
 // The controls that shape the sound: volume, pitch and random pitch, the
 // straight-key strength and the noise level, plus the noise part of the
@@ -17,7 +16,7 @@ namespace ditmora::audio {
 class SoundControls : public QObject {
     Q_OBJECT
 public:
-    explicit SoundControls(ui::FormMain& form);
+    explicit SoundControls(FormMain& form);
 
     // Same 16-bit level in the low (left) and high (right) half.
     std::uint32_t VolumeLevel = 0xFFF0FFF0u;
@@ -52,7 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ui::FormMain& form_;
+    FormMain& form_;
 };
 
-}  // namespace ditmora::audio
+}  // namespace ditmora::ui

@@ -1,4 +1,4 @@
-#include "audio/SoundControls.h"
+#include "ui/SoundControls.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/NoiseFill.h"
@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace ditmora::audio {
+namespace ditmora::ui {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kRandomPitchPositions = 10;  // 0..9: the top position is never dr
 
 }  // namespace
 
-SoundControls::SoundControls(ui::FormMain& form) : QObject(&form), form_(form)
+SoundControls::SoundControls(FormMain& form) : QObject(&form), form_(form)
 {
     connect(form.TrackBarVolume, &QSlider::valueChanged, this, &SoundControls::TrackBarVolumeChange);
     connect(form.TrackBarPitch, &QSlider::valueChanged, this, &SoundControls::TrackBarPitchChange);
@@ -34,13 +34,13 @@ SoundControls::SoundControls(ui::FormMain& form) : QObject(&form), form_(form)
     connect(form.SpinEditQRN, &QSpinBox::valueChanged, this, &SoundControls::SpinEditQRNChange);
 
     // Touching the pitch slider takes the pitch back from the random tick.
-    ui::onMouseEvent(form.TrackBarPitch, QEvent::MouseButtonPress, [this](QEvent* e) {
+    onMouseEvent(form.TrackBarPitch, QEvent::MouseButtonPress, [this](QEvent* e) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
             TrackBarPitchClick();
     });
-    ui::onMouseEvent(form.TrackBarStraight, QEvent::MouseButtonPress,
+    onMouseEvent(form.TrackBarStraight, QEvent::MouseButtonPress,
                      [this](QEvent* e) { TrackBarStraightMouseDown(static_cast<QMouseEvent*>(e)->button()); });
-    ui::onMouseEvent(form.Panel1, QEvent::MouseButtonDblClick, [this](QEvent*) { Panel1DblClick(); });
+    onMouseEvent(form.Panel1, QEvent::MouseButtonDblClick, [this](QEvent*) { Panel1DblClick(); });
 
     // Escape reaches the spin box, or its editor when that has the focus.
     form.SpinEditQRN->installEventFilter(this);
@@ -59,10 +59,10 @@ bool SoundControls::eventFilter(QObject* watched, QEvent* event)
 
 void SoundControls::applyVolume()
 {
-    VolumeLevel = VolumeLevelForPosition(form_.TrackBarVolume->value());
+    VolumeLevel = audio::VolumeLevelForPosition(form_.TrackBarVolume->value());
     // The mixer keeps the gain whether a device, the silent clock or nothing is
     // open yet, so there is no case in which the level cannot be applied.
-    form_.audio().setMasterGain(leftLevel(VolumeLevel), rightLevel(VolumeLevel));
+    form_.audio().setMasterGain(audio::leftLevel(VolumeLevel), audio::rightLevel(VolumeLevel));
 }
 
 void SoundControls::TrackBarVolumeChange()
@@ -115,7 +115,7 @@ void SoundControls::TrackBarStraightMouseDown(Qt::MouseButton button)
 
 void SoundControls::SpinEditQRNChange()
 {
-    form_.NoiseGain = NoiseGainForLevel(form_.SpinEditQRN->value());
+    form_.NoiseGain = audio::NoiseGainForLevel(form_.SpinEditQRN->value());
     form_.Setfocusontext();
 }
 
@@ -132,12 +132,12 @@ void SoundControls::Panel1DblClick()
 
 void SoundControls::noiseUpkeep()
 {
-    NoiseVoice& noise = form_.audio().noise();
+    audio::NoiseVoice& noise = form_.audio().noise();
     if (form_.StopRequested && noise.active())
         noise.stopAfterQueued();
     const int q = form_.SpinEditQRN->value();
     if (q > 0)
-        form_.NoiseGain = DrawNoiseGain(q, Random::shared());
+        form_.NoiseGain = audio::DrawNoiseGain(q, Random::shared());
 }
 
 void SoundControls::reportDeviceFailure()
@@ -149,8 +149,8 @@ void SoundControls::reportDeviceFailure()
     // run nested inside the message box's own loop.
     const bool ticking = form_.Timer3->enabled();
     form_.Timer3->setEnabled(false);
-    ui::showMessage(&form_, "Please restart the application: " + QString::fromStdString(reason));
+    showMessage(&form_, "Please restart the application: " + QString::fromStdString(reason));
     form_.Timer3->setEnabled(ticking);
 }
 
-}  // namespace ditmora::audio
+}  // namespace ditmora::ui

@@ -2,11 +2,11 @@
 // audio engine on SDL's dummy driver; what the listener hears is read back from
 // the mixer's output.
 #include "audio/AudioEngine.h"
-#include "audio/SoundControls.h"
 #include "audio/ToneTrack.h"
 #include "common/Random.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
+#include "ui/SoundControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,7 +93,7 @@ protected:
 
     audio::AudioEngine engine;
     std::unique_ptr<ui::FormMain> form;
-    audio::SoundControls* controls = nullptr;
+    ui::SoundControls* controls = nullptr;
 };
 
 // A steady level (no sine) makes the gain readable from any one sample.
