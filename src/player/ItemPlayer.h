@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/RunGate.h"
+
 #include <QObject>
 #include <QString>
 
@@ -32,11 +34,17 @@ public:
     void BtnPlayTextClick();
     void BtnStopClick();
 
+    // Every press that starts a playback goes through here, so that a press
+    // during playback replaces the run instead of nesting inside it.
+    RunGate& runs() { return runs_; }
+
 private:
     bool wholeTextMode() const;
     int unitNow() const;
+    void playTypedText();
 
     ui::FormMain& form_;
+    RunGate runs_{[this] { StopPlayback(); }};
 };
 
 }  // namespace ditmora::player

@@ -12,6 +12,7 @@
 #include "player/TextSources.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"
+#include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
 
 #include <QFont>
@@ -76,6 +77,13 @@ QWidget* fixedColumn(int width, std::initializer_list<QWidget*> boxes)
     return column;
 }
 
+template <class T>
+void deleteNow(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
 QFont underlined(QFont font)
 {
     font.setUnderline(true);
@@ -132,6 +140,21 @@ FormMain::~FormMain()
     // before they go.
     audio_.setWakeCallback({});
     audio_.noise().setFill({});
+    // The subsystems watch the controls (event filters) and handle their
+    // signals. They go first, newest first, while the window is still whole:
+    // tearing the controls down sends events (focus, hide), and no handler may
+    // then run on a window whose own destructor has already finished.
+    removeMouseHooks(this);
+    deleteNow(lifecycle);
+    deleteNow(speech);
+    deleteNow(soundControls);
+    deleteNow(setDispatcher);
+    deleteNow(sequences);
+    deleteNow(randomSets);
+    deleteNow(textSources);
+    deleteNow(itemPlayer);
+    deleteNow(charPlayer);
+    deleteNow(display);
     delete selection;
 }
 

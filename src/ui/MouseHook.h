@@ -10,4 +10,8 @@ namespace ditmora::ui {
 // (a click on a label, a double click on a panel or a group box).
 void onMouseEvent(QObject* target, QEvent::Type type, std::function<void(QEvent*)> handler);
 
+// Removes every such handler from `root` and the objects below it; the window
+// does this before the objects the handlers call into are gone.
+void removeMouseHooks(QObject* root);
+
 }  // namespace ditmora::ui

@@ -374,10 +374,10 @@ TEST_F(TextSourcesFlow, ABigFileLoadsWhileTheWindowStaysAlive)
 
     EXPECT_TRUE(driver->messages().isEmpty());
     EXPECT_GT(ticksDuringLoad, 0);
-    QTextDocument* doc = form->Memo1->document();
-    EXPECT_EQ(doc->blockCount(), lineCount);
-    EXPECT_EQ(doc->firstBlock().text(), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00000000");
-    EXPECT_EQ(doc->lastBlock().text(), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00359999");
+    const QString shown = memo();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')) + 1, lineCount);
+    EXPECT_TRUE(shown.startsWith("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00000000\n"));
+    EXPECT_TRUE(shown.endsWith("\nTHE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00359999"));
     EXPECT_TRUE(form->ChkSplitFile->isEnabled());
 }
 
