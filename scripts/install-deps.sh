@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

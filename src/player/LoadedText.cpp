@@ -19,9 +19,10 @@ void keepParagraphsOurs(QString& shown, qsizetype from)
 
 }  // namespace
 
-void LoadedText::clear()
+void LoadedText::clear(qsizetype expectedChars)
 {
-    text_.clear();
+    text_ = QString();
+    text_.reserve(expectedChars);
     hasRows_ = false;
     paragraphLength_ = 0;
 }

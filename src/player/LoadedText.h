@@ -22,7 +22,9 @@ public:
     // this plus one row).
     static constexpr qsizetype kParagraphChars = 4096;
 
-    void clear();
+    // Empties it; room for about `expectedChars` is set aside, so that a large
+    // file does not make the text move in memory again and again as it grows.
+    void clear(qsizetype expectedChars = 0);
     // Adds the rows (in capitals) and returns the text that shows them, to be
     // appended to the memo.
     QString append(const QList<TextRow>& rows);

@@ -80,6 +80,7 @@ bool TextFileReader::open(const QString& path)
     buffer_.clear();
     pos_ = 0;
     taken_ = 0;
+    size_ = 0;
     eof_ = false;
     midLine_ = false;
     failed_ = false;
@@ -112,6 +113,7 @@ bool TextFileReader::open(const QString& path)
         fail(tooBig());
         return false;
     }
+    size_ = st.st_size;
     return true;
 }
 

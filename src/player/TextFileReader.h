@@ -47,6 +47,8 @@ public:
     // failed()).
     bool readRows(qint64 maxBytes, QList<TextRow>& rows);
 
+    // The file's size when it was opened.
+    qint64 size() const { return size_; }
     bool failed() const { return failed_; }
     QString errorString() const { return error_; }
 
@@ -64,6 +66,7 @@ private:
     QByteArray buffer_;
     qsizetype pos_ = 0;    // first byte of buffer_ not yet handed out
     qint64 taken_ = 0;     // bytes read from the file so far
+    qint64 size_ = 0;
     bool eof_ = false;
     bool midLine_ = false; // the next row carries on a line
     bool failed_ = false;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -96,7 +97,7 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
     connect(form.BtnFile, &QPushButton::clicked, this, &TextSources::BtnFileClick);
     connect(form.ChkSplitFile, &QCheckBox::toggled, this, &TextSources::ChkSplitFileChange);
 
-    // The memo is read-only: an undo history of a large file is only weight.
+    // The memo is read-only: an undo history is only weight.
     form.Memo1->setUndoRedoEnabled(false);
 }
 
@@ -157,9 +158,16 @@ void TextSources::LoadTextFile()
     if (fileName_.isEmpty())
         return;  // nothing was ever chosen: an empty memo says it all
 
+    // The text goes into a document of its own that no view lays out while it
+    // fills; the memo shows it once it is complete. Laid out batch by batch, a
+    // large file would cost the memo seconds of layout.
+    auto* incoming = new QTextDocument(form_.Memo1);
+    incoming->setUndoRedoEnabled(false);  // read-only: an undo history is only weight
     TextFileReader reader;
     if (reader.open(fileName_)) {
-        QTextCursor end(form_.Memo1->document());
+        // A text has no more characters than its file has bytes.
+        loaded_.clear(qsizetype(reader.size()));
+        QTextCursor end(incoming);
         QList<TextRow> rows;
         QElapsedTimer slice;
         slice.start();
@@ -171,12 +179,17 @@ void TextSources::LoadTextFile()
             end.insertText(loaded_.append(rows));
             if (more && slice.hasExpired(kLoadSliceMs)) {
                 pumpEvents();
-                if (generation != loadGeneration_)
-                    return;  // a newer load has taken over the memo
+                if (generation != loadGeneration_) {
+                    delete incoming;  // a newer load has taken over the memo
+                    return;
+                }
                 slice.restart();
             }
         }
     }
+    incoming->setDocumentLayout(new QPlainTextDocumentLayout(incoming));
+    // The memo's previous document is its child and goes with the switch.
+    form_.Memo1->setDocument(incoming);
     if (reader.failed())
         ui::showMessage(&form_, "File handling error occurred. Details: " + reader.errorString());
     if (loaded_.text().size() > 4)
