@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

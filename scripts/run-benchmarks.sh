@@ -7,7 +7,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 echo "Machine: $(nproc) cores, $(uname -srm), $(date -I)"
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Only the programs: CMake leaves folders (bench_*_autogen) beside them.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo
   echo "== $(basename "$b")"
   "$b"

@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "ui/SoundControls.h"
 #include "common/VersionString.h"
+#include "player/ItemPlayer.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
@@ -139,7 +140,9 @@ void Lifecycle::FormClose()
     audio::AudioEngine& engine = form_.audio();
     engine.noise().stopNow();
     engine.tone().stop();
-    // Every running playback loop and pending wait unwinds at its next test.
+    // Every running playback loop and pending wait unwinds at its next test, and
+    // a press still waiting for them to unwind is dropped.
+    form_.itemPlayer->runs().cancelPending();
     form_.StopRequested = true;
     form_.TimerDone = true;
     // Releasing the toggle lets the self test end itself through its own handlers.

@@ -17,7 +17,7 @@ std::string ItemSelectedCaption(int entries)
 
 std::string PrelistenText(const std::string& entry)
 {
-    const std::string text = player::TrimBlanksAndControls(entry);
+    const std::string text(player::TrimBlanksAndControls(entry));
     return text == "&&" ? "&" : text;
 }
 

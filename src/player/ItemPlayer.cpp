@@ -194,6 +194,7 @@ void ItemPlayer::StopPlayback()
 
 void ItemPlayer::BtnStopClick()
 {
+    runs_.cancelPending();
     StopPlayback();
     form_.BtnPlayText->setEnabled(true);
     form_.BtnPlaySelected->setEnabled(true);
@@ -207,6 +208,11 @@ void ItemPlayer::BtnPlayTextClick()
         form_.Setfocusontext();
         return;
     }
+    runs_.start([this] { playTypedText(); });
+}
+
+void ItemPlayer::playTypedText()
+{
     if (form_.selection->empty()) {
         form_.ChkCustom->setChecked(false);
         form_.ChkCustom->setEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/RunGate.h"
+
 #include <QObject>
 #include <QString>
 
@@ -36,13 +38,19 @@ public:
     void BtnPlayTextClick();
     void BtnStopClick();
 
+    // Every press that starts a playback goes through here, so that a press
+    // during playback replaces the run instead of nesting inside it.
+    RunGate& runs() { return runs_; }
+
 private:
     bool wholeTextMode() const;
     // "Voice" is on and the self test is off.
     bool speaksNames() const;
     int unitNow() const;
+    void playTypedText();
 
     ui::FormMain& form_;
+    RunGate runs_{[this] { StopPlayback(); }};
 };
 
 }  // namespace ditmora::player

@@ -51,9 +51,11 @@ SetDispatcher::SetDispatcher(ui::FormMain& form) : QObject(&form), form_(form)
 
 void SetDispatcher::BtnPlaySelectedClick()
 {
-    form_.itemPlayer->StopPlayback();
-    form_.itemPlayer->SetPlayingState(true);
-    PlaySelectedSet();
+    form_.itemPlayer->runs().start([this] {
+        form_.itemPlayer->StopPlayback();
+        form_.itemPlayer->SetPlayingState(true);
+        PlaySelectedSet();
+    });
 }
 
 void SetDispatcher::PlaySelectedSet()
@@ -66,8 +68,8 @@ void SetDispatcher::PlaySelectedSet()
     form_.StopRequested = false;
     player.TimedWait(500);
 
-    // A stop during the wait (the Stop button, or a newer "Play set" that has run
-    // and ended inside it) means this run is over: the sequence and file players
+    // A stop during the wait (the Stop button, or a newer press waiting for this
+    // run to unwind) means this run is over: the sequence and file players
     // clear the stop flag when they start, so they must not be started now.
     if (!form_.StopRequested) {
         if (form_.RadioButtonRndTest->isChecked()) {
@@ -110,7 +112,7 @@ void SetDispatcher::sourceChanged()
 {
     ShowSetPanel();
     if (form_.ToggleBoxStartTest->isChecked())
-        PlaySelectedSet();
+        form_.itemPlayer->runs().start([this] { PlaySelectedSet(); });
 }
 
 void SetDispatcher::RadioButtonRndTestChange()

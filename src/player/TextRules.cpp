@@ -12,7 +12,7 @@ bool isBlankOrControl(char c)
 
 }  // namespace
 
-std::string TrimBlanksAndControls(const std::string& text)
+std::string_view TrimBlanksAndControls(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -33,17 +33,42 @@ bool TextKeyAllowed(int code)
 std::vector<std::string> SplitWords(const std::string& line)
 {
     std::vector<std::string> words;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-        std::size_t space = line.find(' ', start);
-        if (space == std::string::npos)
-            space = line.size();
-        std::string word = TrimBlanksAndControls(line.substr(start, space - start));
-        if (!word.empty())
-            words.push_back(std::move(word));
+    WordSplitter splitter;
+    splitter.feed(line, words);
+    splitter.finish(words);
+    return words;
+}
+
+void WordSplitter::keep(std::string_view piece, std::vector<std::string>& words)
+{
+    const std::string_view word = TrimBlanksAndControls(piece);
+    if (!word.empty())
+        words.emplace_back(word);
+}
+
+void WordSplitter::feed(std::string_view piece, std::vector<std::string>& words)
+{
+    std::size_t space = piece.find(' ');
+    if (space == std::string_view::npos) {
+        open_.append(piece);
+        return;
+    }
+    // The word open from earlier pieces ends at this piece's first space.
+    open_.append(piece.substr(0, space));
+    keep(open_, words);
+    open_.clear();
+    std::size_t start = space + 1;
+    while ((space = piece.find(' ', start)) != std::string_view::npos) {
+        keep(piece.substr(start, space - start), words);
         start = space + 1;
     }
-    return words;
+    open_.assign(piece.substr(start));
+}
+
+void WordSplitter::finish(std::vector<std::string>& words)
+{
+    keep(open_, words);
+    open_.clear();
 }
 
 std::string FileNamePart(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ditmora::player {
@@ -15,7 +16,23 @@ bool TextKeyAllowed(int code);
 std::vector<std::string> SplitWords(const std::string& line);
 
 // The text without leading and trailing blanks and control characters.
-std::string TrimBlanksAndControls(const std::string& text);
+std::string_view TrimBlanksAndControls(std::string_view text);
+
+// The same split for a line that arrives in pieces (a line of megabytes is never
+// copied whole): a word cut between two pieces comes out whole, so the words are
+// those of SplitWords on the whole line, however the line was cut.
+class WordSplitter {
+public:
+    // Adds the next piece of the line; appends the words it completes.
+    void feed(std::string_view piece, std::vector<std::string>& words);
+    // The line has ended: appends the word still open, if any.
+    void finish(std::vector<std::string>& words);
+
+private:
+    void keep(std::string_view piece, std::vector<std::string>& words);
+
+    std::string open_;  // the line's text after its last space so far
+};
 
 // The file name of a path, without its folder.
 std::string FileNamePart(const std::string& path);

@@ -8,9 +8,10 @@
 #include "ui/Messages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QTextBlock>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -53,31 +54,15 @@ constexpr Phrase kPhrases[] = {
     {"MenuItem25", "73 GL CIAO = QW3LMN DE QX7RTV GL SK TU EE", false},
 };
 
-// Lines per batch while a file loads; the window handles its events between
-// batches.
-constexpr int kLinesPerBatch = 4000;
+// While a file loads, the window handles its events whenever this much time has
+// gone into reading and showing; a batch is small enough to keep within it.
+constexpr qint64 kLoadSliceMs = 20;
+constexpr qint64 kBytesPerBatch = 64 * 1024;
+
+// Split play hands a line to the word splitter a piece at a time.
+constexpr qsizetype kPieceChars = 4096;
 
 }  // namespace
-
-bool textKeyPasses(const QKeyEvent& key)
-{
-    const QString text = key.text();
-    if (text.isEmpty())
-        return true;  // arrows, Home/End, function keys, lone modifiers
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    // Shortcuts (Ctrl+C/V/A/Z...) pass; AltGr may come as Ctrl+Alt and types
-    // characters, so that one is filtered like a plain key.
-    if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier))
-        return true;
-    for (QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 32 || code == 127)
-            continue;  // Backspace, Delete, Enter, Tab, Escape: editing, not typing
-        if (!TextKeyAllowed(code))
-            return false;
-    }
-    return true;
-}
 
 const QStringList& TextSources::phrases()
 {
@@ -112,7 +97,7 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
     connect(form.BtnFile, &QPushButton::clicked, this, &TextSources::BtnFileClick);
     connect(form.ChkSplitFile, &QCheckBox::toggled, this, &TextSources::ChkSplitFileChange);
 
-    // The memo is read-only: an undo history of a large file is only weight.
+    // The memo is read-only: an undo history is only weight.
     form.Memo1->setUndoRedoEnabled(false);
 }
 
@@ -165,56 +150,56 @@ void TextSources::BtnFileClick()
     OpenDialog1->exec();
 }
 
-void TextSources::appendMemoLines(const QStringList& lines)
-{
-    QTextDocument* doc = form_.Memo1->document();
-    QString text = lines.join(QLatin1Char('\n')).toUpper();
-    // A line break between the batches; tracked apart from the document, since
-    // a file that starts with an empty line leaves it empty after one line.
-    if (memoHasLines_)
-        text.prepend(QLatin1Char('\n'));
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    memoHasLines_ = true;
-}
-
 void TextSources::LoadTextFile()
 {
     const int generation = ++loadGeneration_;
     form_.Memo1->clear();
-    memoHasLines_ = false;
+    loaded_.clear();
     if (fileName_.isEmpty())
         return;  // nothing was ever chosen: an empty memo says it all
 
+    // The text goes into a document of its own that no view lays out while it
+    // fills; the memo shows it once it is complete. Laid out batch by batch, a
+    // large file would cost the memo seconds of layout.
+    auto* incoming = new QTextDocument(form_.Memo1);
+    incoming->setUndoRedoEnabled(false);  // read-only: an undo history is only weight
     TextFileReader reader;
     if (reader.open(fileName_)) {
-        QStringList lines;
+        // A text has no more characters than its file has bytes.
+        loaded_.clear(qsizetype(reader.size()));
+        QTextCursor end(incoming);
+        QList<TextRow> rows;
+        QElapsedTimer slice;
+        slice.start();
         bool more = true;
         while (more) {
-            lines.clear();
-            more = reader.readLines(kLinesPerBatch, lines);
-            if (!lines.isEmpty())
-                appendMemoLines(lines);
-            if (more) {
+            rows.clear();
+            more = reader.readRows(kBytesPerBatch, rows);
+            end.movePosition(QTextCursor::End);
+            end.insertText(loaded_.append(rows));
+            if (more && slice.hasExpired(kLoadSliceMs)) {
                 pumpEvents();
-                if (generation != loadGeneration_)
+                if (generation != loadGeneration_) {
+                    delete incoming;  // a newer load has taken over the memo
                     return;
+                }
+                slice.restart();
             }
         }
     }
+    incoming->setDocumentLayout(new QPlainTextDocumentLayout(incoming));
+    // The memo's previous document is its child and goes with the switch.
+    form_.Memo1->setDocument(incoming);
     if (reader.failed())
         ui::showMessage(&form_, "File handling error occurred. Details: " + reader.errorString());
-    // characterCount() counts one more than the text: the final paragraph mark.
-    if (form_.Memo1->document()->characterCount() - 1 > 4)
+    if (loaded_.text().size() > 4)
         form_.ChkSplitFile->setEnabled(true);
 }
 
 void TextSources::PlayTextFile()
 {
     ItemPlayer& player = *form_.itemPlayer;
-    QTextDocument* doc = form_.Memo1->document();
-    if (doc->isEmpty()) {
+    if (form_.Memo1->document()->isEmpty()) {
         form_.ToggleBoxStartTest->setChecked(false);
         ui::showMessage(&form_, "Please choose a Text File first");
         player.StopPlayback();
@@ -223,24 +208,48 @@ void TextSources::PlayTextFile()
         return;
     }
     form_.StopRequested = false;
-    if (!form_.ChkSplitFile->isChecked()) {
-        player.PlayText(form_.Memo1->toPlainText());
-    } else {
-        // The memo is read line by line as play goes on (a file loaded meanwhile
-        // is played from the same line on); it is never copied whole.
-        for (int i = 0; i < doc->blockCount() && !form_.StopRequested; ++i) {
-            const QByteArray line = doc->findBlockByNumber(i).text().toUtf8();
-            for (const std::string& word : SplitWords(line.toStdString())) {
+    // The text as it is now: a file loaded while this one plays is played from
+    // the next play on. (A copy shares the text until a load replaces it.)
+    const QString text = loaded_.text();
+    if (!form_.ChkSplitFile->isChecked())
+        player.PlayText(text);
+    else
+        playWords(text);
+    // The last words may still be queued ahead: they are heard before the stop.
+    player.WaitUntilHeard();
+    player.StopPlayback();
+    player.SetPlayingState(false);
+}
+
+void TextSources::playWords(const QString& text)
+{
+    ItemPlayer& player = *form_.itemPlayer;
+    WordSplitter splitter;
+    std::vector<std::string> words;
+    for (qsizetype lineStart = 0; lineStart <= text.size() && !form_.StopRequested;) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        // A line of megabytes goes to the splitter in pieces, never copied whole.
+        for (qsizetype at = lineStart; at < lineEnd && !form_.StopRequested;) {
+            qsizetype length = std::min(kPieceChars, lineEnd - at);
+            if (at + length < lineEnd && text.at(at + length - 1).isHighSurrogate())
+                ++length;  // a character outside the BMP stays in one piece
+            const QByteArray piece = QStringView(text).mid(at, length).toUtf8();
+            at += length;
+            words.clear();
+            splitter.feed(std::string_view(piece.constData(), std::size_t(piece.size())), words);
+            if (at == lineEnd)
+                splitter.finish(words);
+            for (const std::string& word : words) {
                 pumpEvents();
                 if (form_.StopRequested)
                     break;
                 player.PlayText(QString::fromStdString(word));
             }
         }
+        lineStart = lineEnd + 1;
     }
-    player.WaitUntilHeard();
-    player.StopPlayback();
-    player.SetPlayingState(false);
 }
 
 void TextSources::ChkSplitFileChange()
@@ -249,8 +258,12 @@ void TextSources::ChkSplitFileChange()
     // mode; while idle it only takes effect at the next play.
     if (form_.StopRequested)
         return;
-    form_.itemPlayer->StopPlayback();
-    PlayTextFile();
+    form_.itemPlayer->runs().start([this] {
+        form_.itemPlayer->StopPlayback();
+        // The Stop button stays lit for the restarted file.
+        form_.itemPlayer->SetPlayingState(true);
+        PlayTextFile();
+    });
 }
 
 }  // namespace ditmora::player

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "player/LoadedText.h"
+#include "player/TextKeyFilter.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QAction;
 class QFileDialog;
-class QKeyEvent;
 
 namespace ditmora::ui {
 class FormMain;
@@ -44,19 +45,14 @@ protected:
 
 private:
     void buildMenu();
-    void appendMemoLines(const QStringList& lines);
+    void playWords(const QString& text);
 
     ui::FormMain& form_;
     QString fileName_;
-    bool memoHasLines_ = false;
+    LoadedText loaded_;
     // A newer load (the dialog closed again while a big file was loading) takes
     // over the memo; the older one then gives up.
     int loadGeneration_ = 0;
 };
-
-// Whether a key press may reach the typed-text box: only printable characters
-// are filtered (by TextKeyAllowed); editing and navigation keys and shortcuts
-// always pass.
-bool textKeyPasses(const QKeyEvent& key);
 
 }  // namespace ditmora::player

@@ -21,6 +21,7 @@
 #include "ui/DeviceIcons.h"
 #include "ui/Display.h"
 #include "ui/FontScale.h"
+#include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
 #include "ui/SoundControls.h"
 
@@ -87,6 +88,13 @@ QWidget* fixedColumn(int width, std::initializer_list<QWidget*> boxes)
         layout->addWidget(box);
     layout->addStretch(1);
     return column;
+}
+
+template <class T>
+void deleteNow(T*& object)
+{
+    delete object;
+    object = nullptr;
 }
 
 QFont underlined(QFont font)
@@ -166,6 +174,21 @@ FormMain::~FormMain()
     // before they go.
     audio_.setWakeCallback({});
     audio_.noise().setFill({});
+    // The subsystems watch the controls (event filters) and handle their
+    // signals. They go first, newest first, while the window is still whole:
+    // tearing the controls down sends events (focus, hide), and no handler may
+    // then run on a window whose own destructor has already finished.
+    removeMouseHooks(this);
+    deleteNow(lifecycle);
+    deleteNow(speech);
+    deleteNow(soundControls);
+    deleteNow(setDispatcher);
+    deleteNow(sequences);
+    deleteNow(randomSets);
+    deleteNow(textSources);
+    deleteNow(itemPlayer);
+    deleteNow(charPlayer);
+    deleteNow(display);
     delete selection;
 }
 

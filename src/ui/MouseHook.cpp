@@ -32,6 +32,7 @@ bool aimedAt(QObject* target, QEvent* event)
 }
 
 class MouseHook : public QObject {
+    Q_OBJECT
 public:
     MouseHook(QObject* target, QEvent::Type type, std::function<void(QEvent*)> handler)
         : QObject(target), type_(type), handler_(std::move(handler))
@@ -59,4 +60,12 @@ void onMouseEvent(QObject* target, QEvent::Type type, std::function<void(QEvent*
     new MouseHook(target, type, std::move(handler));
 }
 
+void removeMouseHooks(QObject* root)
+{
+    const QList<MouseHook*> hooks = root->findChildren<MouseHook*>();
+    qDeleteAll(hooks);
+}
+
 }  // namespace ditmora::ui
+
+#include "MouseHook.moc"

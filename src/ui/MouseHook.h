@@ -12,4 +12,8 @@ namespace ditmora::ui {
 // that Qt passes up to it does not.
 void onMouseEvent(QObject* target, QEvent::Type type, std::function<void(QEvent*)> handler);
 
+// Removes every such handler from `root` and the objects below it; the window
+// does this before the objects the handlers call into are gone.
+void removeMouseHooks(QObject* root);
+
 }  // namespace ditmora::ui

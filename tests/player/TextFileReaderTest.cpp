@@ -4,7 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using ditmora::player::TextFileReader;
+using ditmora::player::TextRow;
 
 namespace {
 
@@ -17,20 +20,38 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
     return path;
 }
 
-QStringList readAll(const QString& path, int batch, QList<int>* batchSizes = nullptr)
+QList<TextRow> readRows(const QString& path, qint64 batchBytes, QList<int>* batchSizes = nullptr)
 {
     TextFileReader reader;
     EXPECT_TRUE(reader.open(path));
-    QStringList lines;
+    QList<TextRow> rows;
     bool more = true;
     while (more) {
-        const qsizetype before = lines.size();
-        more = reader.readLines(batch, lines);
+        const qsizetype before = rows.size();
+        more = reader.readRows(batchBytes, rows);
         if (batchSizes)
-            *batchSizes << int(lines.size() - before);
+            *batchSizes << int(rows.size() - before);
     }
     EXPECT_FALSE(reader.failed());
+    return rows;
+}
+
+// The file's lines, the rows of each line joined again.
+QStringList joined(const QList<TextRow>& rows)
+{
+    QStringList lines;
+    for (const TextRow& row : rows) {
+        if (row.continuation && !lines.isEmpty())
+            lines.last() += row.text;
+        else
+            lines << row.text;
+    }
     return lines;
+}
+
+QStringList readAll(const QString& path, qint64 batchBytes)
+{
+    return joined(readRows(path, batchBytes));
 }
 
 }  // namespace
@@ -58,11 +79,86 @@ TEST(TextFileReader, LineEndsAndEncodings)
 
 TEST(TextFileReader, ReadsInBatches)
 {
+    // A batch ends once it has taken at least the bytes asked for (here two
+    // lines of two bytes with their line ends).
     QTemporaryDir dir;
     QList<int> sizes;
-    const QStringList lines = readAll(writeFile(dir, "1\n2\n3\n4\n5\n"), 2, &sizes);
+    const QStringList lines = joined(readRows(writeFile(dir, "1\n2\n3\n4\n5\n"), 4, &sizes));
     EXPECT_EQ(lines, QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(sizes, QList<int>({2, 2, 1}));
+}
+
+TEST(TextFileReader, LongLinesComeInBoundedRowsAndJoinExactly)
+{
+    constexpr qsizetype kMax = TextFileReader::kMaxRowBytes;
+    const QByteArray noSpaces(3 * kMax + 17, 'x');
+    QByteArray words;
+    while (words.size() < 3 * kMax)
+        words += "cq de qx7rtv ";
+    // Three-byte characters that straddle every possible cut.
+    QByteArray wide;
+    while (wide.size() < 2 * kMax + 5)
+        wide += "\xE2\x82\xAC";  // the euro sign
+
+    struct Case {
+        const char* name;
+        QByteArray line;
+        QByteArray ending;
+    };
+    const Case cases[] = {
+        {"no spaces, LF", noSpaces, "\n"},
+        {"no spaces, CRLF", noSpaces, "\r\n"},
+        {"no spaces, no line end", noSpaces, ""},
+        {"exactly one row, LF", QByteArray(kMax, 'y'), "\n"},
+        {"one row and its CR, CRLF", QByteArray(kMax, 'y'), "\r\n"},
+        {"words", words, "\n"},
+        {"UTF-8", wide, "\n"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A line that has an end is followed by another; one without ends the file.
+        const bool last = c.ending.isEmpty();
+        const QList<TextRow> rows = readRows(writeFile(dir, c.line + c.ending + (last ? "" : "after\n")), 1000);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_FALSE(rows.first().continuation);
+        for (const TextRow& row : rows)
+            EXPECT_LE(row.text.toUtf8().size(), kMax);
+        QStringList expected{QString::fromUtf8(c.line)};
+        if (!last)
+            expected << "after";
+        EXPECT_EQ(joined(rows), expected);
+    }
+}
+
+TEST(TextFileReader, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.filePath("big.txt");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(TextFileReader::kSizeLimit + 1));  // sparse: no disk used
+    }
+    struct Case {
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},  // no writer: opening it must not wait for one
+        {"/dev/zero", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {dir.path(), "not a regular file"},
+        {big, "the file is larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        TextFileReader reader;
+        EXPECT_FALSE(reader.open(c.path)) << c.path.toStdString();
+        EXPECT_TRUE(reader.failed());
+        EXPECT_EQ(reader.errorString(), c.reason) << c.path.toStdString();
+    }
 }
 
 TEST(TextFileReader, OpenFailuresExplainThemselves)
@@ -73,8 +169,8 @@ TEST(TextFileReader, OpenFailuresExplainThemselves)
         EXPECT_FALSE(reader.open(path)) << path.toStdString();
         EXPECT_TRUE(reader.failed());
         EXPECT_FALSE(reader.errorString().isEmpty());
-        QStringList lines;
-        EXPECT_FALSE(reader.readLines(10, lines));
-        EXPECT_TRUE(lines.isEmpty());
+        QList<TextRow> rows;
+        EXPECT_FALSE(reader.readRows(10, rows));
+        EXPECT_TRUE(rows.isEmpty());
     }
 }

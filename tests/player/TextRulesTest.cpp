@@ -68,6 +68,52 @@ TEST(SplitWordsTest, KeepsBytesAboveAscii)
     EXPECT_EQ(SplitWords("\xC3\xA8 X"), (Words{"\xC3\xA8", "X"}));
 }
 
+TEST(WordSplitterTest, AnyCutOfALineGivesTheWordsOfTheWholeLine)
+{
+    const char* lines[] = {
+        "UR RST IS 599 599 =",
+        "HR RIG RTX IS  FT101 ABT 100W OUT =",
+        "  LEADING AND TRAILING  ",
+        "\tA\t \x7F" "B\x01",
+        "\xC3\xA8 X",
+        "SINGLE",
+        "",
+        "   ",
+    };
+    for (const std::string line : lines) {
+        const Words whole = SplitWords(line);
+        // Two pieces, cut at every place.
+        for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+            WordSplitter splitter;
+            Words words;
+            splitter.feed(std::string_view(line).substr(0, cut), words);
+            splitter.feed(std::string_view(line).substr(cut), words);
+            splitter.finish(words);
+            EXPECT_EQ(words, whole) << "line \"" << line << "\" cut at " << cut;
+        }
+        // One byte at a time, with empty pieces in between.
+        WordSplitter splitter;
+        Words words;
+        for (char c : line) {
+            splitter.feed(std::string_view(&c, 1), words);
+            splitter.feed({}, words);
+        }
+        splitter.finish(words);
+        EXPECT_EQ(words, whole) << "line \"" << line << "\" byte by byte";
+    }
+}
+
+TEST(WordSplitterTest, StartsAfreshAfterEachLine)
+{
+    WordSplitter splitter;
+    Words words;
+    splitter.feed("CQ D", words);
+    splitter.finish(words);
+    splitter.feed("E K", words);
+    splitter.finish(words);
+    EXPECT_EQ(words, (Words{"CQ", "D", "E", "K"}));
+}
+
 TEST(FileNamePartTest, DropsTheFolder)
 {
     EXPECT_EQ(FileNamePart("/home/user/texts/song.txt"), "song.txt");

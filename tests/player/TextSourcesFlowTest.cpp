@@ -17,8 +17,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextDocument>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace ditmora;
 
@@ -374,10 +379,10 @@ TEST_F(TextSourcesFlow, ABigFileLoadsWhileTheWindowStaysAlive)
 
     EXPECT_TRUE(driver->messages().isEmpty());
     EXPECT_GT(ticksDuringLoad, 0);
-    QTextDocument* doc = form->Memo1->document();
-    EXPECT_EQ(doc->blockCount(), lineCount);
-    EXPECT_EQ(doc->firstBlock().text(), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00000000");
-    EXPECT_EQ(doc->lastBlock().text(), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00359999");
+    const QString shown = memo();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')) + 1, lineCount);
+    EXPECT_TRUE(shown.startsWith("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00000000\n"));
+    EXPECT_TRUE(shown.endsWith("\nTHE QUICK BROWN FOX JUMPS OVER THE LAZY DOG LINE 00359999"));
     EXPECT_TRUE(form->ChkSplitFile->isEnabled());
 }
 
@@ -459,4 +464,117 @@ TEST_F(TextSourcesFlow, TogglingSplitRestartsAPlayingFileInTheNewMode)
     form->ChkSplitFile->setChecked(false);
     EXPECT_TRUE(form->StopRequested);
     EXPECT_TRUE(recorder.bursts().empty());
+}
+
+TEST_F(TextSourcesFlow, HostileFilesAreRefusedAtOnceOrReadWhole)
+{
+    const QString prefix = "File handling error occurred. Details: ";
+
+    const QString quietFifo = dir.filePath("quiet.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(quietFifo).constData(), 0600), 0);
+    // A pipe that holds data: a writer has put a line into it and keeps it open.
+    const QString fullFifo = dir.filePath("full.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fullFifo).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(fullFifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "CQ CQ\n", 6), 6);
+
+    const QString socketPath = dir.filePath("s.sock");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(socketName.size(), qsizetype(sizeof(address.sun_path)));
+    std::copy(socketName.begin(), socketName.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    const QString overLimit = dir.filePath("over.txt");
+    {
+        QFile file(overLimit);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1));  // sparse
+    }
+    const QString nuls = writeFile("nuls.txt", QByteArray(1 << 20, '\0'));
+    QByteArray longLine;
+    while (longLine.size() < 5 * 1000 * 1000)
+        longLine += "qrl qrm qrn qro qrp qrq ";
+    const QString longPath = writeFile("long.txt", longLine);
+    // Chosen while its folder existed; the folder has gone by the time it is read.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
+    const QString vanished = dir.filePath("gone/lost.txt");
+    {
+        QFile file(vanished);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("73\n");
+    }
+    QObject::connect(form->textSources->OpenDialog1, &QFileDialog::fileSelected, [&](const QString& path) {
+        if (path == vanished)
+            QDir(dir.filePath("gone")).removeRecursively();
+    });
+
+    struct Case {
+        QString path;
+        QString reason;     // empty: read without a message
+        qsizetype memoSize;
+    };
+    const Case cases[] = {
+        {quietFifo, "not a regular file", 0},
+        {fullFifo, "not a regular file", 0},
+        {"/dev/zero", "not a regular file", 0},
+        {socketPath, "not a regular file", 0},
+        {overLimit, "the file is larger than 64 MiB", 0},
+        {vanished, "No such file or directory", 0},
+        {nuls, {}, 1 << 20},
+        {longPath, {}, longLine.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qsizetype before = driver->messages().size();
+        // Chosen, then read once more by a cancelled dialog: neither may block.
+        load(c.path);
+        loadCancelled();
+        const QStringList messages = driver->messages().mid(before);
+        if (c.reason.isEmpty())
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        else
+            EXPECT_EQ(messages, QStringList({prefix + c.reason, prefix + c.reason}));
+        // What shows is the file's text; only the memo's own line breaks are added.
+        EXPECT_EQ(memo().remove(QLatin1Char('\n')).size(), c.memoSize);
+    }
+    ::close(writer);
+    ::close(sock);
+}
+
+TEST_F(TextSourcesFlow, AFileThatLostItsReadPermissionIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read a file without read permission";
+    const QString path = writeFile("locked.txt", "cq\n");
+    load(path);
+    ASSERT_EQ(memo(), "CQ");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    loadCancelled();
+    EXPECT_EQ(driver->messages(), QStringList({"File handling error occurred. Details: Permission denied"}));
+    EXPECT_EQ(memo(), "");
+}
+
+TEST_F(TextSourcesFlow, SplitPlaysTheWordsOfAHugeLineExactly)
+{
+    // Words placed where the line is cut into pieces: across the reader's rows
+    // and across the pieces handed to the splitter, with a character outside
+    // the BMP (two UTF-16 units) astride a cut.
+    QByteArray line(4094, ' ');
+    line += "A\xF0\x9F\x98\x80" "B";
+    line += QByteArray(5000, ' ');
+    line += "CQDX";
+    line += QByteArray(3000, ' ');
+    line += "k\n\n  \n";
+    load(writeFile("spaced.txt", line + "73\n"));
+    form->RadioButtonFile->setChecked(true);
+    form->ChkSplitFile->setChecked(true);
+    form->SpinEditSeparation->setValue(0);
+    test::LabelSampler shown(form->StaticTextShow);
+
+    ASSERT_TRUE(playSet());
+    EXPECT_EQ(shown.seen(), QStringList({QString::fromUtf8("A\xF0\x9F\x98\x80" "B"), "CQDX", "K", "73"}));
 }

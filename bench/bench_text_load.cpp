@@ -1,0 +1,157 @@
+// Loading a 20 MB text file through the real window ("Load text", the file
+// chosen in the dialog): how long it takes, the peak resident memory it adds,
+// and the longest time the window did not handle its events meanwhile (a 1 ms
+// timer ticks whenever it does), both in wall time and in the GUI thread's own
+// CPU time: on a loaded machine the wall time also holds the time the thread
+// waited for a core. Three shapes: ordinary lines, one single line,
+// and nothing but line ends; each is loaded in a process of its own, so that
+// each peak starts from the same fresh window.
+//
+// Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
+#include "ProcessMemory.h"
+#include "audio/AudioEngine.h"
+#include "player/TextSources.h"
+#include "ui/FormMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include <time.h>
+
+using namespace ditmora;
+
+namespace {
+
+constexpr qsizetype kFileBytes = 20 * 1000 * 1000;
+
+QByteArray ordinaryLines()
+{
+    QByteArray bytes;
+    bytes.reserve(kFileBytes + 100);
+    for (int i = 0; bytes.size() < kFileBytes; ++i)
+        bytes += "the quick brown fox jumps over the lazy dog line " + QByteArray::number(i) + "\n";
+    return bytes;
+}
+
+QByteArray singleLine()
+{
+    QByteArray bytes;
+    bytes.reserve(kFileBytes + 100);
+    while (bytes.size() < kFileBytes)
+        bytes += "cq cq de qx7rtv pse k ";
+    return bytes;
+}
+
+QByteArray lineEnds()
+{
+    return QByteArray(kFileBytes, '\n');
+}
+
+QByteArray shortFile()
+{
+    return "cq cq de qx7rtv k\n";
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Shape {
+    const char* name;
+    QByteArray (*make)();
+};
+
+const Shape kShapes[] = {
+    {"20 MB of ordinary lines", ordinaryLines},
+    {"one 20 MB line", singleLine},
+    {"20 MB of line ends only", lineEnds},
+    {"one short line (baseline)", shortFile},
+};
+
+int loadOne(const Shape& shape, int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QTemporaryDir home;
+    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    QApplication app(argc, argv);
+
+    audio::AudioEngine engine;
+    engine.open(-1);
+    ui::FormMain form(engine);
+    form.show();
+    form.RadioButtonFile->setChecked(true);
+    QApplication::processEvents();
+
+    const QString path = home.filePath("text.txt");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(shape.make());
+    }
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longest = 0;
+    double lastCpu = threadCpuMs();
+    double longestCpu = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        const double cpu = threadCpuMs();
+        longest = std::max(longest, now - lastTick);
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
+        lastTick = now;
+        lastCpu = cpu;
+    });
+    ticker.start(1);
+
+    bench::resetPeak();
+    const long rssBefore = bench::statusKiB("VmRSS");
+    QFileDialog* dialog = form.textSources->OpenDialog1;
+    dialog->selectFile(path);
+    clock.start();
+    lastCpu = threadCpuMs();
+    static_cast<QDialog*>(dialog)->accept();  // loads the file, as closing the dialog does
+    const qint64 loadMs = clock.elapsed();
+    longest = std::max(longest, loadMs - lastTick);
+    longestCpu = std::max(longestCpu, threadCpuMs() - lastCpu);
+    ticker.stop();
+    const long peak = bench::statusKiB("VmHWM");
+
+    std::printf("%-26s %10lld %14lld %16.1f %13lld %13.1f\n", shape.name, static_cast<long long>(loadMs),
+                static_cast<long long>(form.Memo1->document()->characterCount() - 1),
+                double(peak - rssBefore) / 1024.0, static_cast<long long>(longest), longestCpu);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        return loadOne(kShapes[std::atoi(argv[1])], argc, argv);
+    std::printf("%-26s %10s %14s %16s %13s %13s\n", "file", "load (ms)", "memo chars", "peak +RSS (MiB)",
+                "stall (ms)", "stall CPU (ms)");
+    std::fflush(stdout);
+    int status = 0;
+    for (std::size_t i = 0; i < std::size(kShapes); ++i)
+        status |= std::system((std::string(argv[0]) + " " + std::to_string(i)).c_str());
+    std::printf("(peak +RSS: the most the process held while loading, above what it held before;\n"
+                " stall: the longest time between two turns of the event loop, wall and GUI-thread CPU)\n");
+    return status == 0 ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace ditmora::player {
+
+// Whether a key press may reach the typed-text box: only printable characters
+// are filtered (by TextKeyAllowed); editing and navigation keys and shortcuts
+// always pass.
+bool textKeyPasses(const QKeyEvent& key);
+
+}  // namespace ditmora::player
