@@ -14,11 +14,13 @@ using SteadyTime = SteadyClock::time_point;
 // large enough that the dummy and PulseAudio back ends keep up on a loaded machine.
 inline constexpr int kBlockFrames = 512;
 
-// How far ahead of "now" a tone is placed. A device callback mixes one block ahead
-// of the clock, so anything placed less than a block ahead could land in audio that
-// has already been mixed; the extra quarter block absorbs callbacks that come a
-// little early.
-inline constexpr std::int64_t kLatencyFrames = kBlockFrames + kBlockFrames / 4;
+// How far ahead of "now" a sound is placed when nothing is queued. A placement never
+// lands in audio that is already mixed: it is also held behind the mixer's
+// frontier, under the mixer's lock, so the next block to be mixed is the earliest
+// it can get. This margin only keeps it off frames the clock passes while the
+// placement is being made; a small one lets the first character of a run start as
+// soon as the device's next block.
+inline constexpr std::int64_t kLatencyFrames = kBlockFrames / 4;
 
 // The look-ahead: how long before the sound already placed on the clock runs out
 // the player is asked for what follows (the tone voice stops being "busy"). The

@@ -6,6 +6,12 @@
 
 namespace ditmora::audio {
 
+// What the discipline promises once settled: the mixer frontier is never further
+// ahead of the clock than one block plus a quarter (for callbacks that come a
+// little early), so a frame's time on the clock is never much later than when it
+// is mixed.
+inline constexpr std::int64_t kMaxFrontierLead = kBlockFrames + kBlockFrames / 4;
+
 // The engine's scheduling clock: a frame count that advances smoothly with
 // steady_clock at about 22050 frames per second.
 //

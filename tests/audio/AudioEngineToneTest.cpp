@@ -163,15 +163,12 @@ TEST_F(EngineToneTest, BuffersPlacedOnTheirTurnFollowWithoutAGap)
     const std::vector<std::uint8_t> samples = audibleRamp(framesForMs(60));
     ToneVoice::Placement previous{};
     for (int i = 0; i < 9; ++i) {
-        const int seen = wakes.count();
         const auto p = tone.run(samples);
         EXPECT_EQ(p.end - p.start, static_cast<std::int64_t>(samples.size()));
         if (i > 0)
             EXPECT_EQ(p.start, previous.end) << "buffer " << i;
         previous = p;
-        if (tone.busy())
-            ASSERT_TRUE(wakes.waitBeyond(seen, 5s));
-        ASSERT_FALSE(tone.busy());
+        ASSERT_TRUE(waitUntil([&] { return !tone.busy(); }));
     }
     ASSERT_TRUE(mixedUpTo(previous.end));
     const auto heard = tap.soundingFrames();
