@@ -135,6 +135,13 @@ private:
         // Not every tick: the user's pace varies from hammering to pausing.
         if (pick(4) != 0)
             return;
+        // Posted, not run here: a timer does not fire again while its own handler
+        // still runs, and a play runs for as long as it plays.
+        QMetaObject::invokeMethod(this, &RandomUser::move, Qt::QueuedConnection);
+    }
+
+    void move()
+    {
         ++actions_;
         const std::vector<std::function<void()>> moves = {
             [&] { form_.BtnPlayText->click(); },

@@ -16,7 +16,9 @@ using namespace ditmora::player;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: Qt's own teardown at exit is not what is fuzzed here.
+    static auto* app = new QGuiApplication(*argc, *argv);
+    (void)app;
     return 0;
 }
 
@@ -34,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QKeyEvent press(QEvent::KeyPress, int(key), modifiers, text);
     const bool passes = textKeyPasses(press);
 
-    const bool shortcut = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !(modifiers & Qt::AltModifier);
+    // As the event reports them: a press of a modifier key itself flips its own bit.
+    const Qt::KeyboardModifiers reported = press.modifiers();
+    const bool shortcut = (reported & (Qt::ControlModifier | Qt::MetaModifier)) && !(reported & Qt::AltModifier);
     if (passes && !shortcut) {
         for (QChar c : text) {
             const char16_t code = c.unicode();

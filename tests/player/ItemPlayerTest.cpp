@@ -8,6 +8,7 @@
 #include "ui/FormMain.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,11 +154,22 @@ TEST_F(ItemPlayerTest, AnyBytesPlayWithoutHarm)
 TEST_F(ItemPlayerTest, StopCutsALongDashAtOnce)
 {
     form->SpinEditSpeed->setValue(5);  // a dash of 720 ms
+    // Stop a while after the dash is first heard (not at a fixed time from the
+    // start: a loaded machine or a sanitizer build may start it late).
     bool stopped = false;
-    test::later(400, [&] {
-        form->btnStop->click();
-        stopped = true;
+    QElapsedTimer sinceHeard;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stopped || recorder->bursts().empty())
+            return;
+        if (!sinceHeard.isValid())
+            sinceHeard.start();
+        else if (sinceHeard.elapsed() >= 150) {
+            form->btnStop->click();
+            stopped = true;
+        }
     });
+    poll.start(5);
     play("T");
     ASSERT_TRUE(stopped);
     const auto bursts = recorder->bursts();

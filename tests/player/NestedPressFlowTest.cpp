@@ -29,8 +29,8 @@ TEST_F(NestedPressFlow, PressesHeldDownOnPlayTextKeepTheStackFlatAndTheLastOnePl
     std::uintptr_t highest = 0;
     QTimer repeat;
     QObject::connect(&repeat, &QTimer::timeout, [&] {
-        const int here = 0;
-        const auto at = reinterpret_cast<std::uintptr_t>(&here);
+        // The frame's own address: a sanitizer may keep locals elsewhere.
+        const auto at = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         lowest = std::min(lowest, at);
         highest = std::max(highest, at);
         if (++presses == kPresses) {
