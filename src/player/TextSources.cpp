@@ -2,6 +2,7 @@
 
 #include "common/EventWait.h"
 #include "player/ItemPlayer.h"
+#include "player/ListingIconProvider.h"
 #include "player/TextFileReader.h"
 #include "player/TextRules.h"
 #include "ui/FormMain.h"
@@ -89,6 +90,10 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // The dialog lists the home folder from the moment it exists; its listing
+    // must never read a file's content. The provider outlives every dialog.
+    static ListingIconProvider listingIcons;
+    OpenDialog1->setIconProvider(&listingIcons);
     connect(OpenDialog1, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
             fileName_ = OpenDialog1->selectedFiles().constFirst();

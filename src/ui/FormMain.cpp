@@ -651,9 +651,8 @@ void FormMain::buildSelfTestBox()
     EditSelfTest->setEnabled(false);
     EditSelfTest->setToolTip("Type what you hear \nonce pressed [GO]\n(F7 to repeat)");
     EditSelfTest->setFont(boldPixels(EditSelfTest->font(), 19));
-    QPalette answerPalette = EditSelfTest->palette();
-    answerPalette.setColor(QPalette::Text, toQColor(kNavy));
-    EditSelfTest->setPalette(answerPalette);
+    // Navy answers; on a dark desktop the field gets a light base to read them on.
+    setFixedTextColor(EditSelfTest, toQColor(kNavy), QPalette::Text, QPalette::Base);
     SpinEditTestWait = spinBox("SpinEditTestWait", 1, 99, 10);
     SpinEditTestWait->setToolTip("Timeout in seconds");
     // A typed timeout is taken when it is complete, not digit by digit: each new

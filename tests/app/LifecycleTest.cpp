@@ -66,8 +66,9 @@ TEST_F(LifecycleTest, FirstShowRunsTheStartUpSequence)
     startUp();
 
     EXPECT_EQ(form->display->panelHeight(), ui::FormMain::NormalPanelHeight);
-    EXPECT_EQ(form->ToneFrequency, 600);
-    EXPECT_EQ(form->GroupBoxTone->title(), "Pitch 600 Hz");
+    // A first run: no settings file yet, so pitch position 4 of a new file.
+    EXPECT_EQ(form->ToneFrequency, 650);
+    EXPECT_EQ(form->GroupBoxTone->title(), "Pitch 650 Hz");
     EXPECT_EQ(form->windowTitle(), kVersionCaption);
     EXPECT_TRUE(form->Timer3->enabled());
     EXPECT_TRUE(form->Timer4->enabled());
@@ -98,10 +99,11 @@ TEST_F(LifecycleTest, StartUpRunsOnlyOnce)
 
 TEST_F(LifecycleTest, StartUpAppliesTheSliderVolume)
 {
-    // The slider stands at 7 from the start; its handler has never run, so only
-    // the start-up can have set the mixer's gain.
+    // The slider stands at 7 from the start; its handler has never run. A first
+    // run loads the new file's volume 5, and what plays is what the slider shows.
     ASSERT_EQ(form->TrackBarVolume->value(), 7);
     startUp();
+    ASSERT_EQ(form->TrackBarVolume->value(), 5);
 
     std::atomic<int> peak{0};
     engine.setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t) {
@@ -113,7 +115,7 @@ TEST_F(LifecycleTest, StartUpAppliesTheSliderVolume)
     const std::int64_t end = engine.tone().lastPlacement().end;
     ASSERT_TRUE(test::waitUntil([&] { return engine.now() > end + 2048; }));
     engine.setOutputTap({});
-    EXPECT_EQ(peak.load(), audio::toneSampleToPcm(227) * 22932 / 65535);
+    EXPECT_EQ(peak.load(), audio::toneSampleToPcm(227) * (5 * 3276) / 65535);
 }
 
 TEST_F(LifecycleTest, DeviceWatchRerunsTheSetUpWhenTheCountDiffers)
