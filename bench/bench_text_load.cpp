@@ -8,8 +8,8 @@
 // each peak starts from the same fresh window.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
+#include "HeadlessWindow.h"
 #include "ProcessMemory.h"
-#include "audio/AudioEngine.h"
 #include "player/TextSources.h"
 #include "ui/FormMain.h"
 
@@ -83,16 +83,11 @@ const Shape kShapes[] = {
 
 int loadOne(const Shape& shape, int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    bench::headlessEnvironment(home);
     QApplication app(argc, argv);
-
-    audio::AudioEngine engine;
-    engine.open(-1);
-    ui::FormMain form(engine);
-    form.show();
+    bench::HeadlessWindow window;
+    ui::FormMain& form = window.form;
     form.RadioButtonFile->setChecked(true);
     QApplication::processEvents();
 

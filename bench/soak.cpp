@@ -6,9 +6,9 @@
 //   soak [minutes] [seed]        (default 10 minutes)
 //
 // Not part of `make bench`: it runs for minutes. `make soak` runs it.
+#include "HeadlessWindow.h"
 #include "ProcessMemory.h"
 #include "app/Lifecycle.h"
-#include "audio/AudioEngine.h"
 #include "player/TextSources.h"
 #include "ui/FormMain.h"
 
@@ -256,16 +256,11 @@ int main(int argc, char** argv)
 {
     const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
     const unsigned seed = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    bench::headlessEnvironment(home);
     QApplication app(argc, argv);
-
-    audio::AudioEngine engine;
-    engine.open(-1);
-    ui::FormMain form(engine);
-    form.show();
+    bench::HeadlessWindow window;
+    ui::FormMain& form = window.form;
 
     StallWatchdog watchdog;
     QTimer heartbeat;
@@ -294,7 +289,8 @@ int main(int argc, char** argv)
 
     // The end: stop acting, press Stop, and leave every loop once it unwinds.
     bool finished = false;
-    QTimer::singleShot(int(minutes * 60000), [&] {
+    // Just after the last minute's sample.
+    QTimer::singleShot(int(minutes * 60000) + 500, [&] {
         user.stop();
         sampler.stop();
         form.btnStop->click();

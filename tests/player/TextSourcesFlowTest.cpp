@@ -576,5 +576,12 @@ TEST_F(TextSourcesFlow, SplitPlaysTheWordsOfAHugeLineExactly)
     test::LabelSampler shown(form->StaticTextShow);
 
     ASSERT_TRUE(playSet());
-    EXPECT_EQ(shown.seen(), QStringList({QString::fromUtf8("A\xF0\x9F\x98\x80" "B"), "CQDX", "K", "73"}));
+    // A word shows whole for each of its characters; the sampler may catch the
+    // blank in between, so a word can be seen twice in a row (these all differ).
+    QStringList words;
+    for (const QString& caption : shown.seen()) {
+        if (words.isEmpty() || words.constLast() != caption)
+            words << caption;
+    }
+    EXPECT_EQ(words, QStringList({QString::fromUtf8("A\xF0\x9F\x98\x80" "B"), "CQDX", "K", "73"}));
 }
