@@ -180,6 +180,10 @@ FormMain::~FormMain()
     // then run on a window whose own destructor has already finished.
     removeMouseHooks(this);
     deleteNow(lifecycle);
+    deleteNow(testMode);
+    deleteNow(answerFlow);
+    deleteNow(scoreBoard);
+    deleteNow(customManager);
     deleteNow(speech);
     deleteNow(soundControls);
     deleteNow(setDispatcher);
@@ -189,6 +193,7 @@ FormMain::~FormMain()
     deleteNow(itemPlayer);
     deleteNow(charPlayer);
     deleteNow(display);
+    deleteNow(steps);
     delete selection;
 }
 
