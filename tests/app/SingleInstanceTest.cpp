@@ -211,9 +211,15 @@ TEST(SingleInstance, TheProgramHoldsTheMarkerAndLosesItWhenKilled)
     QElapsedTimer timer;
     timer.start();
     InstanceStatus status = InstanceStatus::Acquired;
-    // Until the program has taken the marker, the test may get it itself.
+    // Until the program has taken the marker, the test may get it itself; and a
+    // marker read while the program is still writing it looks like no marker.
+    // So look once it holds the holder's process id, name and host.
+    const auto markerWritten = [&] {
+        QFile marker(second.lockPath());
+        return marker.open(QIODevice::ReadOnly) && marker.readAll().count('\n') >= 3;
+    };
     while (timer.elapsed() < 60000) {
-        if (QFileInfo::exists(second.lockPath())) {
+        if (markerWritten()) {
             status = second.acquire();
             break;
         }
