@@ -12,6 +12,7 @@
 // Run with QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, or through a
 // PulseAudio server with SDL_AUDIODRIVER=pulseaudio (scripts/bench-pulse.sh
 // starts a private one with a null sink, idle and with three busy processes).
+#include "BenchStats.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
@@ -49,6 +50,9 @@ using namespace ditmora;
 using SteadyClock = std::chrono::steady_clock;
 using SteadyTime = SteadyClock::time_point;
 
+using ditmora::bench::Stats;
+using ditmora::bench::stats;
+
 namespace {
 
 constexpr int kWpm = 45;
@@ -68,24 +72,6 @@ double ms(double frames)
 double ms(SteadyClock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Stats {
-    double median = 0, p99 = 0, worst = 0;
-    size_t count = 0;
-};
-
-Stats stats(std::vector<double> v)
-{
-    Stats s;
-    if (v.empty())
-        return s;
-    std::sort(v.begin(), v.end());
-    s.count = v.size();
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
-    s.worst = v.back();
-    return s;
 }
 
 void print(const char* what, const Stats& s)

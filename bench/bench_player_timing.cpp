@@ -3,6 +3,7 @@
 // from a Stop click to the last sound, and the CPU used while playing.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (make bench does).
+#include "BenchStats.h"
 #include "audio/AudioEngine.h"
 #include "morse/Timing.h"
 #include "ui/FormMain.h"
@@ -22,27 +23,10 @@
 
 using namespace ditmora;
 
+using ditmora::bench::Stats;
+using ditmora::bench::stats;
+
 namespace {
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-    double worst = 0;
-    size_t count = 0;
-};
-
-Stats stats(std::vector<double> v)
-{
-    Stats s;
-    if (v.empty())
-        return s;
-    std::sort(v.begin(), v.end());
-    s.count = v.size();
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
-    s.worst = v.back();
-    return s;
-}
 
 void print(const char* what, const Stats& s)
 {

@@ -307,13 +307,20 @@ TEST_F(SettingsWindowTest, BrokenFilesNeverStopTheLoadAndKeepTheCustomPick)
     EXPECT_EQ(saved.value("Data", "sel0"), "\xC3\x28\xFF");
 }
 
+// Points the program's folder at a temporary home for as long as it lives, and
+// gives the old one back however the test ends.
+struct TemporaryConfigHome {
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    TemporaryConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+    ~TemporaryConfigHome() { qputenv("XDG_CONFIG_HOME", previous); }
+};
+
 // Every stored control and the window geometry come back after a real close
 // and a real start with the program's folder under a temporary home.
 TEST(SettingsRoundTrip, EveryKeySurvivesACloseAndAStart)
 {
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const TemporaryConfigHome home;
     audio::AudioEngine engine;
     engine.open(-1);
     {
@@ -367,16 +374,13 @@ TEST(SettingsRoundTrip, EveryKeySurvivesACloseAndAStart)
         EXPECT_EQ(form.CheckGroupSelected->itemHint(0), "I acknowledge receipt");
         EXPECT_EQ(form.size(), QSize(900, 560));
     }
-    qputenv("XDG_CONFIG_HOME", oldHome);
 }
 
 // Closing in self-test mode stores the user's own Repeat and Separation, not the
 // 1 and 0 the test runs with.
 TEST(SettingsRoundTrip, ClosingInSelfTestModeStoresTheUsersOwnValues)
 {
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const TemporaryConfigHome home;
     audio::AudioEngine engine;
     engine.open(-1);
     {
@@ -392,7 +396,6 @@ TEST(SettingsRoundTrip, ClosingInSelfTestModeStoresTheUsersOwnValues)
     saved.load(ProgramFolder() + "ditmora.ini");
     EXPECT_EQ(saved.value("Settings", "Rpt"), "4");
     EXPECT_EQ(saved.value("Settings", "Separation"), "3");
-    qputenv("XDG_CONFIG_HOME", oldHome);
 }
 
 // A termination signal closes the program in order, so its settings are saved.
