@@ -12,6 +12,7 @@
 // Run with QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, or through a
 // PulseAudio server with SDL_AUDIODRIVER=pulseaudio (scripts/bench-pulse.sh
 // starts a private one with a null sink, idle and with three busy processes).
+#include "BenchSupport.h"
 #include "BenchStats.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineTiming.h"
@@ -271,8 +272,9 @@ struct StepRun {
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless, and kept away from the user's own settings, which the start-up
+    // would otherwise load (speed, volume, pitch) and a close would write.
+    const auto home = bench::headlessEnvironment();
     const std::string driver = std::getenv("SDL_AUDIODRIVER");
     QApplication app(argc, argv);
     // The recorder starts first: a low-latency client keeps the server's sink

@@ -3,6 +3,7 @@
 // from a Stop click to the last sound, and the CPU used while playing.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (make bench does).
+#include "BenchSupport.h"
 #include "BenchStats.h"
 #include "audio/AudioEngine.h"
 #include "morse/Timing.h"
@@ -153,8 +154,9 @@ void measureCpu(ui::FormMain& form, int seconds)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless, and kept away from the user's own settings, which the start-up
+    // would otherwise load (speed, volume, pitch) and a close would write.
+    const auto home = bench::headlessEnvironment();
     QApplication app(argc, argv);
     audio::AudioEngine engine;
     engine.open(-1);

@@ -6,6 +6,7 @@
 // Arguments: the number of names for the endurance run (default 1000), and
 // "full" to let every one of them be heard to its end (about 0.5 s each)
 // instead of retiring each once its first sample has sounded.
+#include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 #include "audio/SpeechVoice.h"
 #include "morse/Timing.h"
@@ -199,8 +200,9 @@ void measureEndurance(ui::FormMain& form, audio::AudioEngine& engine, int count,
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless, and kept away from the user's own settings, which the start-up
+    // would otherwise load (speed, volume, pitch) and a close would write.
+    const auto home = bench::headlessEnvironment();
     QApplication app(argc, argv);
     audio::AudioEngine engine;
     engine.open(-1);
