@@ -2,6 +2,7 @@
 
 // The program's main window for a benchmark: headless unless told otherwise,
 // with the user's own folders kept out of it.
+#include "app/HeapTuning.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
 
@@ -15,6 +16,7 @@ namespace ditmora::bench {
 // environment names others, and a scratch configuration folder.
 inline void headlessEnvironment(const QTemporaryDir& home)
 {
+    app::keepLargeBlocksMapped();  // as the program does at start
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);

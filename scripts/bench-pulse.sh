@@ -27,6 +27,7 @@ echo "Machine: $(nproc) cores, $(uname -srm), $(date -I), load $(cut -d' ' -f1-3
 echo; echo "== idle machine"
 "$build/bench/bench_in_step"
 "$build/bench/bench_idle_cpu"
+"$build/bench/bench_selftest_answer"
 
 for _ in 1 2 3; do sh -c 'while :; do :; done' & busy+=($!); done
 echo; echo "== three busy processes"

@@ -60,6 +60,12 @@ std::string IniFile::text() const
 {
     std::string out;
     impl_->ini.Save(out);
+    // The next load takes three leading bytes EF BB BF for the file's signature
+    // and drops them. Text that begins with them on its own (a key that starts
+    // with a stray byte-order mark) gets a signature in front, so that the key
+    // reads back whole instead of as whatever its remaining bytes look like.
+    if (out.rfind(SI_UTF8_SIGNATURE, 0) == 0)
+        out.insert(0, SI_UTF8_SIGNATURE);
     return out;
 }
 

@@ -20,6 +20,7 @@ namespace ditmora::app {
 Lifecycle::Lifecycle(ui::FormMain& form) : QObject(&form), form_(form)
 {
     connect(form.Timer3, &QTimer::timeout, this, &Lifecycle::Timer3Timer);
+    connect(form.SpinEditQRN, &QSpinBox::valueChanged, this, &Lifecycle::paceHousekeeping);
     connect(form.BtnExit, &QPushButton::clicked, this, &Lifecycle::BtnExitClick);
     connect(form.BtnInfo, &QPushButton::clicked, this, &Lifecycle::BtnInfoClick);
     form.installEventFilter(this);
@@ -92,6 +93,7 @@ void Lifecycle::FormActivate()
         updater->NewVersionAvailable = updater->CheckForNewVersion(versionString());
     }
     // 11. Housekeeping from now on.
+    paceHousekeeping();
     form_.Timer3->setEnabled(true);
 
     startupDone_ = true;
@@ -107,6 +109,26 @@ void Lifecycle::SetupAudioDevices(bool devicesChanged)
     // The device set-up belongs with the speech: the speech names the device
     // that every sound plays on.
     form_.speech->SetupAudioDevices(DeviceNames, devicesChanged);
+}
+
+namespace {
+
+constexpr int kNoiseTickMs = 30;
+constexpr int kQuietTickMs = 250;
+
+}  // namespace
+
+void Lifecycle::paceHousekeeping()
+{
+    // The 30 ms rhythm is the texture of the static: each tick draws a new gain
+    // for the next noise buffer. At level 0 there is no gain to draw, and the
+    // rest of the tick (the silent noise wound down after a stop, a device
+    // plugged in, the update prompt) is as timely at 250 ms. A slower tick is
+    // what lets a test waiting for an answer, or an idle window, sleep: at 30 ms
+    // the tick alone woke the program 33 times a second.
+    const int interval = form_.SpinEditQRN->value() > 0 ? kNoiseTickMs : kQuietTickMs;
+    if (form_.Timer3->interval() != interval)
+        form_.Timer3->setInterval(interval);  // a running timer restarts at the new pace
 }
 
 void Lifecycle::Timer3Timer()

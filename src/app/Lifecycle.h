@@ -31,8 +31,11 @@ public:
     // Picks the output device and shows whether a headset is in use.
     // devicesChanged: the device watch saw devices come or go.
     void SetupAudioDevices(bool devicesChanged);
-    // Housekeeping, every 30 ms once start-up has finished.
+    // Housekeeping once start-up has finished: every 30 ms while there is
+    // noise to shape, every 250 ms while the noise level is 0.
     void Timer3Timer();
+    // The tick's pace for the noise level now set.
+    void paceHousekeeping();
     void FormClose();
     void BtnExitClick();
     // Shows the About dialog, when the program has one.

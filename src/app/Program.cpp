@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Dialogs.h"
+#include "app/HeapTuning.h"
 #include "app/HomeFolder.h"
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
@@ -53,6 +54,7 @@ int runProgram(int argc, char** argv)
         break;
     }
     settleHomeFolder();
+    keepLargeBlocksMapped();
 
     // The guard comes first: a second copy must not touch the sound device.
     SingleInstance guard;

@@ -150,7 +150,9 @@ WakeNotifier::Verdict AudioEngine::Impl::checkIdleWake()
 
 bool AudioEngine::Impl::nothingToPlay() const
 {
-    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active();
+    // Silent noise (level 0) runs on after the last character of a run; it
+    // keeps nothing going that anyone could hear.
+    return !toneTrack.pending() && timelineEnd <= frontier && !(noiseRing.active() && noiseRing.audible());
 }
 
 bool AudioEngine::Impl::quietSince(SteadyTime t) const
@@ -182,14 +184,18 @@ void AudioEngine::Impl::wakeOutput()
     startSilentClock();
 }
 
-void AudioEngine::Impl::restWhenQuiet()
+void AudioEngine::Impl::restWhenQuiet(bool now)
 {
     if (resting != Rest::None || (!device && !silentClock))
         return;
     {
         std::lock_guard lock(mutex);
-        if (!quietSince(SteadyClock::now()))
+        if (now ? !nothingToPlay() : !quietSince(SteadyClock::now()))
             return;
+        // Whatever noise still runs is silent. It ends here rather than being
+        // frozen half played: the next character starts it afresh, filled at
+        // the noise level of that moment.
+        noiseRing.stopNow();
     }
     resting = device ? Rest::Device : Rest::SilentClock;
     closeOutputs();

@@ -2,6 +2,7 @@
 
 #include "common/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,14 +34,12 @@ bool FillNoise(std::int16_t* buffer, int bytes, int buffersQueued, int buffersFi
     const std::int64_t base = n * buffersFilled;
     constexpr double pi = std::numbers::pi;
     if (noiseGain == 0.0) {
-        // Silent noise (level 0, the usual case) runs for every character. Every
-        // value is 0 whatever the sine gives, so skip the sine but still make the
-        // draws: the shared generator then moves on exactly as with noise on.
-        for (std::int64_t i = 0; i < n - kUnwrittenTail; ++i) {
-            rng(10);
-            rng(360);
-            buffer[i] = 0;
-        }
+        // Silent noise (level 0, the usual case) runs for every character and
+        // through every answer wait of a test. Every value is 0 whatever the
+        // draws give, so none are made: 8,000 draws a buffer were most of the
+        // CPU a waiting test cost. The generator is seeded from the clock, so
+        // which numbers later picks get is not something anyone can tell apart.
+        std::fill_n(buffer, n - kUnwrittenTail, std::int16_t{0});
         return true;
     }
     for (std::int64_t i = 0; i < n - kUnwrittenTail; ++i) {

@@ -91,6 +91,24 @@ TEST(IniFile, AByteOrderMarkAndCrLfLineEndsLoad)
     EXPECT_EQ(ini.value("Settings", "Speed"), "25");
 }
 
+// A stray byte-order mark inside a file starts a key, not a section. Written
+// back as the first line, the next load takes it for the file's signature, and
+// the rest of the line would turn into a section header that captures the keys
+// after it: a junk line must not become the user's settings.
+TEST(IniFile, AKeyThatBeginsWithAByteOrderMarkReadsBackAsTheSameKey)
+{
+    IniFile ini;
+    ini.loadData("junk\n\xEF\xBB\xBF[settings]x=1\nSpeed=18\n[Settings]\nVolume=3\n");
+    ASSERT_EQ(ini.value("Settings", "Speed"), "");
+    IniFile again;
+    again.loadData(ini.text());
+    bool found = true;
+    EXPECT_EQ(again.value("Settings", "Speed", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(again.value("Settings", "Volume"), "3");
+    EXPECT_EQ(again.text(), ini.text());
+}
+
 // A save that cannot replace the file leaves it byte for byte as it was.
 TEST(IniFile, AFailedSaveLeavesTheOldFileUntouched)
 {
