@@ -272,11 +272,20 @@ int main(int argc, char** argv)
     std::printf("soak: %.1f min, seed %u\nminute  RSS (MiB)  actions  longest stall so far (ms)\n", minutes, seed);
     std::fflush(stdout);
 
-    QElapsedTimer wall;
-    wall.start();
+    // The end: stop acting, press Stop, and leave every loop once it unwinds.
+    bool finished = false;
+    QTimer sampler;
+    auto finish = [&] {
+        user.stop();
+        sampler.stop();
+        form.btnStop->click();
+        finished = true;
+    };
+    // A run of whole minutes ends with its last sample, however late a busy
+    // window delivers it; a shorter run simply ends on time.
+    const int wholeMinutes = int(minutes);
     int minute = 0;
     std::vector<double> rssByMinute;
-    QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         ++minute;
         const double rss = double(bench::statusKiB("VmRSS")) / 1024.0;
@@ -284,18 +293,13 @@ int main(int argc, char** argv)
         std::printf("%6d  %9.1f  %7ld  %lld\n", minute, rss, user.actions(),
                     static_cast<long long>(watchdog.longestMs()));
         std::fflush(stdout);
+        if (minute >= wholeMinutes)
+            finish();
     });
+    sampler.setTimerType(Qt::PreciseTimer);
     sampler.start(60000);
-
-    // The end: stop acting, press Stop, and leave every loop once it unwinds.
-    bool finished = false;
-    // Just after the last minute's sample.
-    QTimer::singleShot(int(minutes * 60000) + 500, [&] {
-        user.stop();
-        sampler.stop();
-        form.btnStop->click();
-        finished = true;
-    });
+    if (wholeMinutes == 0)
+        QTimer::singleShot(int(minutes * 60000), finish);
     while (!finished || !form.StopRequested)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // The stop above returns into whatever played; give it time to unwind.

@@ -169,6 +169,14 @@ void AudioEngine::Impl::wakeOutput()
     }
     if (resting == Rest::None)
         return;
+    {
+        // The rest was silence: the mixer resumes at the present, not where it
+        // stopped. Left behind, it would play everything placed from now on late
+        // by the length of the rest, while the clock (and with it every display
+        // step and every wait for a sound to be heard) ran on time.
+        std::lock_guard mixLock(mutex);
+        frontier = std::max(frontier, static_cast<std::int64_t>(std::floor(positionNow())));
+    }
     const Rest was = resting;
     resting = Rest::None;
     if (was == Rest::Device) {

@@ -36,9 +36,10 @@ bool FillNoise(std::int16_t* buffer, int bytes, int buffersQueued, int buffersFi
     if (noiseGain == 0.0) {
         // Silent noise (level 0, the usual case) runs for every character and
         // through every answer wait of a test. Every value is 0 whatever the
-        // draws give, so none are made: 8,000 draws a buffer were most of the
-        // CPU a waiting test cost. The generator is seeded from the clock, so
-        // which numbers later picks get is not something anyone can tell apart.
+        // draws give, so none are made: 8,000 draws a buffer, eleven buffers a
+        // second, were a tenth of the CPU a waiting test cost. The generator is
+        // seeded from the clock, so which numbers later picks get is not
+        // something anyone can tell apart.
         std::fill_n(buffer, n - kUnwrittenTail, std::int16_t{0});
         return true;
     }

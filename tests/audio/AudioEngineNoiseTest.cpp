@@ -7,6 +7,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/EngineTestSupport.h"
+#include "audio/EngineTiming.h"
 #include "support/TestSupport.h"
 
 namespace ditmora::audio {
@@ -236,10 +237,16 @@ TEST_F(EngineNoiseTest, RestingAtOnceOnlyWhenNothingAudibleIsLeft)
         EXPECT_EQ(engine.resting(), c.rests);
         EXPECT_EQ(noise.active(), !c.rests) << "silent noise ends with the rest; heard noise goes on";
         if (c.rests) {
-            // The next sound opens the output again.
-            const auto p = engine.tone().run(test::audibleRamp(500));
+            // The next sound opens the output again, on time: a rest shorter than
+            // the mixer's resync distance must not leave it behind the clock, or
+            // the sound would come out after the clock says it was heard.
+            std::this_thread::sleep_for(200ms);
+            const std::size_t heardBefore = tap.soundingFrames().size();
+            const std::vector<std::uint8_t> ramp = test::audibleRamp(500);
+            const auto p = engine.tone().run(ramp);
             EXPECT_FALSE(engine.resting());
-            ASSERT_TRUE(waitUntil([&] { return engine.now() > p.end; }));
+            ASSERT_TRUE(waitUntil([&] { return engine.now() > p.end + kBlockFrames; }));
+            EXPECT_EQ(tap.soundingFrames().size() - heardBefore, ramp.size()) << "mixed by the time it is due";
         }
         engine.tone().stop();
         noise.stopNow();
