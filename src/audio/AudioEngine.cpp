@@ -157,12 +157,6 @@ bool AudioEngine::resting() const
     return impl_->resting != Impl::Rest::None;
 }
 
-void AudioEngine::restIfSilent()
-{
-    std::lock_guard lock(impl_->outputMutex);
-    impl_->restWhenQuiet(true);
-}
-
 void AudioEngine::setWakeCallback(std::function<void()> wake)
 {
     impl_->notifier.setCallback(std::move(wake));

@@ -96,10 +96,6 @@ public:
     std::int64_t heardFrame() const;
     // True while the output rests after a long silence (for tests and benchmarks).
     bool resting() const;
-    // The program expects no sound for a while (a test waits for the user's
-    // answer): the output rests at once if nothing audible is placed or queued,
-    // instead of after the usual few seconds of silence.
-    void restIfSilent();
 
     // Called from the engine's own threads whenever the GUI thread has something to
     // do: a tone stopped being busy, or a noise buffer wants refilling. The GUI side

@@ -150,9 +150,7 @@ WakeNotifier::Verdict AudioEngine::Impl::checkIdleWake()
 
 bool AudioEngine::Impl::nothingToPlay() const
 {
-    // Silent noise (level 0) runs on after the last character of a run; it
-    // keeps nothing going that anyone could hear.
-    return !toneTrack.pending() && timelineEnd <= frontier && !(noiseRing.active() && noiseRing.audible());
+    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active();
 }
 
 bool AudioEngine::Impl::quietSince(SteadyTime t) const
@@ -169,14 +167,6 @@ void AudioEngine::Impl::wakeOutput()
     }
     if (resting == Rest::None)
         return;
-    {
-        // The rest was silence: the mixer resumes at the present, not where it
-        // stopped. Left behind, it would play everything placed from now on late
-        // by the length of the rest, while the clock (and with it every display
-        // step and every wait for a sound to be heard) ran on time.
-        std::lock_guard mixLock(mutex);
-        frontier = std::max(frontier, static_cast<std::int64_t>(std::floor(positionNow())));
-    }
     const Rest was = resting;
     resting = Rest::None;
     if (was == Rest::Device) {
@@ -192,18 +182,14 @@ void AudioEngine::Impl::wakeOutput()
     startSilentClock();
 }
 
-void AudioEngine::Impl::restWhenQuiet(bool now)
+void AudioEngine::Impl::restWhenQuiet()
 {
     if (resting != Rest::None || (!device && !silentClock))
         return;
     {
         std::lock_guard lock(mutex);
-        if (now ? !nothingToPlay() : !quietSince(SteadyClock::now()))
+        if (!quietSince(SteadyClock::now()))
             return;
-        // Whatever noise still runs is silent. It ends here rather than being
-        // frozen half played: the next character starts it afresh, filled at
-        // the noise level of that moment.
-        noiseRing.stopNow();
     }
     resting = device ? Rest::Device : Rest::SilentClock;
     closeOutputs();

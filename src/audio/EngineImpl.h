@@ -54,8 +54,7 @@ struct AudioEngine::Impl {
     // Under `mutex`: arms the notifier for the moment the player's turn comes.
     void scheduleIdleWake();
     WakeNotifier::Verdict checkIdleWake();
-    // Under `mutex`: nothing placed ahead and no noise that would be heard; and
-    // that for kRestAfter.
+    // Under `mutex`: nothing placed ahead and no noise; and that for kRestAfter.
     bool nothingToPlay() const;
     bool quietSince(SteadyTime t) const;
 
@@ -68,9 +67,7 @@ struct AudioEngine::Impl {
     void closeOutputs();
     void startSilentClock();
     void checkDeviceHealth();
-    // Under `outputMutex`: closes the outputs once nothing has played for
-    // kRestAfter, or at once when `now` is set and nothing is left to play.
-    void restWhenQuiet(bool now = false);
+    void restWhenQuiet();
 
     mutable std::mutex mutex;
     SampleClock clock;

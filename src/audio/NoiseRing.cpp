@@ -18,27 +18,15 @@ void NoiseRing::restart()
     finishedHead_ = finishedCount_ = 0;
     readFrame_ = 0;
     filled_ = 0;
-    audible_.fill(false);
     active_ = true;
     draining_ = false;
 }
 
 void NoiseRing::queueFilled(int index)
 {
-    const auto& b = buffers_[static_cast<std::size_t>(index)];
-    audible_[static_cast<std::size_t>(index)] =
-        std::any_of(b.begin(), b.end(), [](std::int16_t v) { return v != 0; });
     ++filled_;
     queue_[static_cast<std::size_t>((queueHead_ + queuedCount_) % kNoiseBufferCount)] = index;
     ++queuedCount_;
-}
-
-bool NoiseRing::audible() const
-{
-    for (int k = 0; k < queuedCount_; ++k)
-        if (audible_[static_cast<std::size_t>(queue_[static_cast<std::size_t>((queueHead_ + k) % kNoiseBufferCount)])])
-            return true;
-    return false;
 }
 
 std::optional<int> NoiseRing::takeFinished()

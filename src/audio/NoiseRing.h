@@ -39,9 +39,6 @@ public:
     void setPaused(bool paused) { paused_ = paused; }
 
     bool active() const { return active_; }
-    // Whether anything queued would be heard: false while every queued buffer
-    // was filled with silence (noise level 0).
-    bool audible() const;
     bool draining() const { return draining_; }
     int filled() const { return filled_; }
     int queued() const { return queuedCount_; }
@@ -58,7 +55,6 @@ public:
 private:
     std::array<std::vector<std::int16_t>, kNoiseBufferCount> buffers_;
     std::array<int, kNoiseBufferCount> queue_{};  // FIFO ring of buffer indices
-    std::array<bool, kNoiseBufferCount> audible_{};  // per buffer, as last filled
     int queueHead_ = 0;
     int queuedCount_ = 0;
     std::array<int, kNoiseBufferCount> finished_{};

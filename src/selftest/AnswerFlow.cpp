@@ -1,6 +1,5 @@
 #include "selftest/AnswerFlow.h"
 
-#include "audio/AudioEngine.h"
 #include "audio/Beep.h"
 #include "common/EventWait.h"
 #include "player/ItemPlayer.h"
@@ -85,10 +84,6 @@ void AnswerFlow::awaitAnswer(const QString& item)
     waiting_ = true;
     int reference = AnswerCountdown;
     pumpEvents();
-    // Nothing sounds until the user answers or asks for the item again (unless
-    // the noise level makes static): the sound output rests meanwhile, so that
-    // a wait of any length costs next to nothing.
-    form_.audio().restIfSilent();
     for (;;) {
         form_.GroupBoxTestIO->setTitle(CountdownLine(AnswerCountdown));
         form_.BtnF7->setEnabled(true);
@@ -97,10 +92,8 @@ void AnswerFlow::awaitAnswer(const QString& item)
             reference = prompt.reference;
             form_.StaticTextShow->setText(prompt.text);
         }
-        if (RepeatRequest) {
+        if (RepeatRequest)
             serveRepeat(item);
-            form_.audio().restIfSilent();
-        }
         const bool complete =
             form_.ChkAutoEnter->isChecked() && form_.EditSelfTest->text().size() >= item.size();
         if (complete || form_.TimerDone || form_.StopRequested)

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "audio/AudioEngine.h"
 #include "audio/EngineTestSupport.h"
-#include "audio/EngineTiming.h"
 #include "support/TestSupport.h"
 
 namespace ditmora::audio {
@@ -210,49 +208,6 @@ TEST_F(EngineNoiseTest, PauseHaltsAndResumeContinuesTheStream)
     const auto heard = tap.soundingFrames();
     for (std::size_t i = 0; i < heard.size(); ++i)
         ASSERT_EQ(heard[i].first, static_cast<std::int16_t>(i % 30000 + 1)) << "frame " << i;
-}
-
-// The output rests while a test waits for an answer, but only when nothing it
-// could play would be heard: noise at level 0 (silent buffers) does not keep it
-// open, static does, and so does a tone still placed ahead.
-TEST_F(EngineNoiseTest, RestingAtOnceOnlyWhenNothingAudibleIsLeft)
-{
-    struct Case {
-        const char* what;
-        bool silentNoise;
-        bool toneAhead;
-        bool rests;
-    };
-    for (const Case& c : {Case{"silent noise", true, false, true}, Case{"static", false, false, false},
-                          Case{"silent noise and a tone ahead", true, true, false}}) {
-        SCOPED_TRACE(c.what);
-        const auto counting = write;
-        if (c.silentNoise)
-            write = [](std::int16_t* b) { std::fill_n(b, kValues, std::int16_t{0}); };
-        noise.start();
-        if (c.toneAhead)
-            engine.tone().run(test::audibleRamp(22050));
-        ASSERT_TRUE(serviceUntil([&] { return calls.size() > 5; })) << "the noise runs";
-        engine.restIfSilent();
-        EXPECT_EQ(engine.resting(), c.rests);
-        EXPECT_EQ(noise.active(), !c.rests) << "silent noise ends with the rest; heard noise goes on";
-        if (c.rests) {
-            // The next sound opens the output again, on time: a rest shorter than
-            // the mixer's resync distance must not leave it behind the clock, or
-            // the sound would come out after the clock says it was heard.
-            std::this_thread::sleep_for(200ms);
-            const std::size_t heardBefore = tap.soundingFrames().size();
-            const std::vector<std::uint8_t> ramp = test::audibleRamp(500);
-            const auto p = engine.tone().run(ramp);
-            EXPECT_FALSE(engine.resting());
-            ASSERT_TRUE(waitUntil([&] { return engine.now() > p.end + kBlockFrames; }));
-            EXPECT_EQ(tap.soundingFrames().size() - heardBefore, ramp.size()) << "mixed by the time it is due";
-        }
-        engine.tone().stop();
-        noise.stopNow();
-        calls.clear();
-        write = counting;
-    }
 }
 
 }  // namespace
