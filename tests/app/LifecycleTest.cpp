@@ -137,6 +137,21 @@ TEST_F(LifecycleTest, DeviceWatchRerunsTheSetUpWhenTheCountDiffers)
     EXPECT_TRUE(test::waitUntil([&] { return !engine.tone().busy(); }));
 }
 
+// The tick shapes the static every 30 ms while there is static to shape; at
+// noise level 0 it keeps house at a quarter second, so a waiting window sleeps.
+TEST_F(LifecycleTest, TheTickKeepsItsQuickPaceOnlyWhileThereIsNoise)
+{
+    form->SpinEditQRN->setValue(0);
+    startUp();
+    EXPECT_EQ(form->Timer3->interval(), 250);
+    form->SpinEditQRN->setValue(5);
+    EXPECT_EQ(form->Timer3->interval(), 30);
+    EXPECT_TRUE(form->Timer3->enabled());
+    form->SpinEditQRN->setValue(0);
+    EXPECT_EQ(form->Timer3->interval(), 250);
+    EXPECT_TRUE(form->Timer3->enabled());
+}
+
 TEST_F(LifecycleTest, TickDrainsTheNoiseAfterAStop)
 {
     startUp();
