@@ -3,7 +3,7 @@
 // What the benchmarks that run the whole window share: a headless set-up kept
 // away from the user's folders, the wait for the start-up sequence, and a CPU
 // meter for the whole process.
-#include "app/HeapTuning.h"
+#include "HeadlessWindow.h"
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
@@ -27,11 +27,8 @@ namespace ditmora::bench {
 // Call before the QApplication is made.
 inline std::unique_ptr<QTemporaryDir> headlessEnvironment()
 {
-    app::keepLargeBlocksMapped();  // as the program does at start
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto home = std::make_unique<QTemporaryDir>();
-    setenv("XDG_CONFIG_HOME", (home->path() + "/config").toLocal8Bit().constData(), 1);
+    headlessEnvironment(*home);
     return home;
 }
 
