@@ -15,6 +15,10 @@ packages=(
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
   clang libfuzzer-14-dev libclang-rt-14-dev
+  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
+  libsndfile1-dev
+  xvfb openbox xdotool x11-utils
+  pulseaudio pulseaudio-utils sox
 )
 
 missing=()

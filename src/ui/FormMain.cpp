@@ -23,6 +23,7 @@
 #include "ui/FontScale.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
+#include "ui/PracticeMenu.h"
 #include "ui/SoundControls.h"
 
 #include <QFont>
@@ -166,6 +167,8 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     answerFlow = new selftest::AnswerFlow(*this);
     testMode = new selftest::TestMode(*this);
     lifecycle = new app::Lifecycle(*this);
+    practiceMenu = new PracticeMenu(*this);
+    root->setMenuBar(practiceMenu->menuBar());
 }
 
 FormMain::~FormMain()
@@ -179,6 +182,7 @@ FormMain::~FormMain()
     // tearing the controls down sends events (focus, hide), and no handler may
     // then run on a window whose own destructor has already finished.
     removeMouseHooks(this);
+    deleteNow(practiceMenu);
     deleteNow(lifecycle);
     deleteNow(testMode);
     deleteNow(answerFlow);

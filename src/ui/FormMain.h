@@ -60,6 +60,7 @@ class ArrowButton;
 class CheckGroup;
 class Display;
 class FrmInfo;
+class PracticeMenu;
 class SoundControls;
 
 // The main window: it owns every control (each named by its objectName) and the
@@ -118,6 +119,8 @@ public:
     selftest::ScoreBoard* scoreBoard = nullptr;
     selftest::AnswerFlow* answerFlow = nullptr;
     selftest::TestMode* testMode = nullptr;
+    // The menu bar that opens the learning windows beside the main controls.
+    PracticeMenu* practiceMenu = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class QMenuBar;
+
+namespace ditmora::ui {
+
+class FormMain;
+
+// The main window's menu bar with its one "Practice" menu: the doorway to the
+// learning windows that sit beside the main window's own controls (course,
+// drill, sending, statistics, export). Each window is built on first use and
+// gets what it needs from here, never the main window itself.
+class PracticeMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit PracticeMenu(FormMain& form);
+
+    QMenuBar* menuBar() const { return bar_; }
+    QMenu* menu() const { return menu_; }
+
+    // The settings file the learning windows keep their own sections in; empty
+    // when the program has no usable folder (nothing is then kept).
+    QString settingsFile() const;
+
+private:
+    FormMain& form_;
+    QMenuBar* bar_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+}  // namespace ditmora::ui
