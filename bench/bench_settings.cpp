@@ -13,8 +13,11 @@
 #include "ui/FormMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +85,59 @@ int main(int argc, char** argv)
                     "save median %.3f ms (worst %.3f)\n",
             kRounds, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(saveMs),
             *std::max_element(saveMs.begin(), saveMs.end()));
+    }
+
+    {
+        // A hand-edited file at the limits: 50 custom items of 100 KB each (and
+        // as long a hint each). The start-up loads it in one go, so the longest
+        // turn of the event loop during the start-up is what the user waits.
+        QByteArray hostile = "[Data]\n";
+        for (int n = 0; n < player::SelectionList::kMaxEntries; ++n) {
+            const QByteArray item = QByteArray::number(n) + QByteArray(100 * 1024, char('A' + n % 26));
+            hostile += "sel" + QByteArray::number(n) + "=" + item + "\nsel-h" + QByteArray::number(n) + "=" + item + "\n";
+        }
+        std::vector<double> loadMs;
+        std::vector<double> stallMs;
+        for (int i = 0; i < 5; ++i) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(hostile);
+            file.close();
+            audio::AudioEngine fresh;
+            fresh.open(-1);
+            {
+                ui::FormMain form(fresh);
+                QElapsedTimer timer;
+                timer.start();
+                app::LoadSettings(form, path);
+                loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            ui::FormMain form(fresh);
+            QElapsedTimer clock;
+            qint64 last = 0;
+            qint64 longest = 0;
+            QTimer ticker;
+            ticker.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                longest = std::max(longest, clock.elapsed() - last);
+                last = clock.elapsed();
+            });
+            clock.start();
+            ticker.start(1);
+            form.show();
+            runUntilStarted(form);
+            // The pick's view laid out and drawn, as when the user opens it.
+            form.ChkCustom->setChecked(true);
+            form.ChkShowSelected->setChecked(true);
+            QApplication::processEvents();
+            longest = std::max(longest, clock.elapsed() - last);
+            stallMs.push_back(double(longest));
+        }
+        std::printf("settings file with 50 custom items of 100 KB each, 5 runs: load median %.1f ms (worst %.1f), "
+                    "longest event-loop stall from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
+                    median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(stallMs),
+                    *std::max_element(stallMs.begin(), stallMs.end()));
+        QFile::remove(path);
     }
 
     std::vector<double> startMs;

@@ -32,10 +32,38 @@ void IniFile::load(const QString& path)
     loadData(std::string(bytes.constData(), size_t(bytes.size())));
 }
 
+namespace {
+
+// The parser reads the text as one C string: a NUL byte would end the file there,
+// and the next save would write it without every line after it. A NUL in a
+// settings file is damage, never meaning; it becomes U+FFFD (in UTF-8), so its
+// line stays a line, a number with one in it reads as no number, and every other
+// byte stays as it was.
+std::string withoutNulBytes(const std::string& data)
+{
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(data.size() + 16);
+    for (char c : data) {
+        if (c == '\0')
+            out += kReplacement;
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void IniFile::loadData(const std::string& data)
 {
     impl_->ini.Reset();
-    impl_->ini.LoadData(data.data(), data.size());
+    if (data.find('\0') == std::string::npos) {
+        impl_->ini.LoadData(data.data(), data.size());
+        return;
+    }
+    const std::string mended = withoutNulBytes(data);
+    impl_->ini.LoadData(mended.data(), mended.size());
 }
 
 std::string IniFile::value(const char* section, const char* key, bool* found) const
