@@ -7,6 +7,7 @@
 #include "player/SelectionList.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
+#include "ui/ItemCaption.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
 
@@ -59,7 +60,10 @@ void CustomManager::rebuildSelectedView()
     ui::CheckGroup& view = *form_.CheckGroupSelected;
     view.clearItems();
     for (const player::SelectionEntry& entry : form_.selection->entries()) {
-        view.addItem(fromStd(entry.text), fromStd(CheckBoxCaption(entry.text)), fromStd(entry.meaning));
+        // A caption shows its first kMaxItemCaptionChars characters at most; four
+        // bytes each and one more character are enough to tell whether it is cut.
+        const std::string shown = CaptionSource(entry.text, 4 * (ui::kMaxItemCaptionChars + 1));
+        view.addItem(fromStd(entry.text), fromStd(CheckBoxCaption(shown)), fromStd(entry.meaning));
         // Every box of the view is checked: a click on one is a removal.
         view.setItemChecked(view.count() - 1, true);
     }
