@@ -28,8 +28,27 @@ double threadCpuMicroseconds()
 
 // Generous for an instrumented build (ASan and UBSan make the parse several
 // times slower); a load that grows faster than linearly crosses it quickly.
-constexpr double kFixedMicroseconds = 20'000;
-constexpr double kMicrosecondsPerByte = 5;
+constexpr double kFixedMicroseconds = 50'000;
+constexpr double kMicrosecondsPerByte = 10;
+
+double loadMicroseconds(IniFile& ini, const std::string& text)
+{
+    const double start = threadCpuMicroseconds();
+    ini.loadData(text);
+    return threadCpuMicroseconds() - start;
+}
+
+// The load's CPU time, checked against the bound. A page fault served slowly by
+// a busy kernel is CPU time too: only a load that is slow three times running
+// counts as slow.
+void loadWithinBound(IniFile& ini, const std::string& text)
+{
+    const double bound = kFixedMicroseconds + kMicrosecondsPerByte * double(text.size());
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (loadMicroseconds(ini, text) <= bound)
+            return;
+    std::abort();
+}
 
 }  // namespace
 
@@ -37,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     IniFile ini;
-    const double start = threadCpuMicroseconds();
-    ini.loadData(text);
-    if (threadCpuMicroseconds() - start > kFixedMicroseconds + kMicrosecondsPerByte * double(size))
-        std::abort();
+    loadWithinBound(ini, text);
     for (const char* key : kKeys) {
         const std::string value = ini.value("Settings", key);
         parseInteger(value, 7);

@@ -17,9 +17,10 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     // Reads the file; a missing or unreadable file reads as empty. Bytes are kept
-    // as they are: a value that is not valid UTF-8 comes back unchanged. The one
-    // exception is a NUL byte, read as U+FFFD, so that no byte can end the file
-    // early and take the lines after it out of the next save.
+    // as they are: a value that is not valid UTF-8 comes back unchanged. The
+    // exceptions keep every line readable: a NUL byte reads as U+FFFD (it would
+    // end the file early), and a line of a lone "[" as a blank one (it would
+    // take the next line for a section name).
     void load(const QString& path);
     void loadData(const std::string& data);
 

@@ -34,10 +34,10 @@ std::string bytes(const char (&text)[N])
 TEST(IniFileBytes, NoByteTakesTheLinesAfterItOutOfTheFile)
 {
     const std::string before = "[Settings]\nSpeed=25\n";
-    const std::string after = "\nVolume=9\n[Data]\nsel0=QRL\nsel-h0=Busy?\n";
+    const std::string after = "\n\n[Data]\nsel0=QRL\nsel-h0=Busy?\n";
     for (int b = 0; b < 256; ++b) {
-        for (const std::string& damaged : {std::string(1, char(b)), "Pitch=" + std::string(1, char(b)) + "7",
-                                           "[Se" + std::string(1, char(b)) + "x]"}) {
+        const std::string byte(1, char(b));
+        for (const std::string& damaged : {byte, "Pitch=" + byte + "7", "[Se" + byte + "x]", "[" + byte, " [ " + byte}) {
             IniFile ini;
             ini.loadData(before + damaged + after);
             IniFile saved;
@@ -49,6 +49,13 @@ TEST(IniFileBytes, NoByteTakesTheLinesAfterItOutOfTheFile)
             }
         }
     }
+}
+
+TEST(IniFileBytes, ALoneBracketAfterTheByteOrderMarkHidesNoSection)
+{
+    IniFile ini;
+    ini.loadData("\xEF\xBB\xBF[\n[Data]\nsel0=QRL\n");
+    EXPECT_EQ(ini.value("Data", "sel0"), "QRL");
 }
 
 TEST(IniFileBytes, ANulByteReadsAsAReplacementCharacterInItsOwnLine)
