@@ -29,7 +29,7 @@ void IniFile::load(const QString& path)
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
-    loadData(std::string(bytes.constData(), size_t(bytes.size())));
+    loadData(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 namespace {
@@ -47,7 +47,7 @@ bool isLineEnd(char c)
 // Where a line holds nothing but "[" (and blanks), the parser skips the line
 // breaks after it and reads the next line as a section name: a "[Data]" after
 // it becomes the section "[Data", and the user's pick is gone at the next save.
-bool isLoneBracketAt(const std::string& data, std::size_t i)
+bool isLoneBracketAt(std::string_view data, std::size_t i)
 {
     if (data[i] != '[')
         return false;
@@ -56,7 +56,7 @@ bool isLoneBracketAt(const std::string& data, std::size_t i)
         --before;
     // A line starts after a line end, at the start of the text, or after the
     // byte-order mark the parser drops there.
-    const bool afterSignature = before == 3 && data.rfind(SI_UTF8_SIGNATURE, 0) == 0;
+    const bool afterSignature = before == 3 && data.substr(0, 3) == SI_UTF8_SIGNATURE;
     if (before > 0 && !isLineEnd(data[before - 1]) && !afterSignature)
         return false;
     std::size_t after = i + 1;
@@ -65,7 +65,7 @@ bool isLoneBracketAt(const std::string& data, std::size_t i)
     return after == data.size() || isLineEnd(data[after]);
 }
 
-bool needsMending(const std::string& data)
+bool needsMending(std::string_view data)
 {
     for (std::size_t i = 0; i < data.size(); ++i)
         if (data[i] == '\0' || isLoneBracketAt(data, i))
@@ -79,7 +79,7 @@ bool needsMending(const std::string& data)
 // settings file is damage, never meaning; it becomes U+FFFD (in UTF-8), so its
 // line stays a line and a number with one in it reads as no number. A lone "["
 // becomes a blank (such a line holds no setting either way).
-std::string mended(const std::string& data)
+std::string mended(std::string_view data)
 {
     static constexpr char kReplacement[] = "\xEF\xBF\xBD";
     std::string out;
@@ -97,7 +97,7 @@ std::string mended(const std::string& data)
 
 }  // namespace
 
-void IniFile::loadData(const std::string& data)
+void IniFile::loadData(std::string_view data)
 {
     impl_->ini.Reset();
     if (!needsMending(data)) {

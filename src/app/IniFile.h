@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ditmora::app {
 
@@ -22,7 +23,7 @@ public:
     // end the file early), and a line of a lone "[" as a blank one (it would
     // take the next line for a section name).
     void load(const QString& path);
-    void loadData(const std::string& data);
+    void loadData(std::string_view data);
 
     // The value as stored, or nullptr-equivalent `found == false`.
     std::string value(const char* section, const char* key, bool* found = nullptr) const;
