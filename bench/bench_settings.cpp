@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ditmora;
@@ -89,54 +90,63 @@ int main(int argc, char** argv)
 
     {
         // A hand-edited file at the limits: 50 custom items of 100 KB each (and
-        // as long a hint each). The start-up loads it in one go, so the longest
-        // turn of the event loop during the start-up is what the user waits.
+        // as long a hint each), against the full file of ordinary items above.
+        // The start-up loads either in one go, so the longest turn of the event
+        // loop from the start-up to the pick shown is what the user waits.
+        QByteArray ordinary;
+        {
+            QFile saved(path);
+            saved.open(QIODevice::ReadOnly);
+            ordinary = saved.readAll();
+        }
         QByteArray hostile = "[Data]\n";
         for (int n = 0; n < player::SelectionList::kMaxEntries; ++n) {
             const QByteArray item = QByteArray::number(n) + QByteArray(100 * 1024, char('A' + n % 26));
             hostile += "sel" + QByteArray::number(n) + "=" + item + "\nsel-h" + QByteArray::number(n) + "=" + item + "\n";
         }
-        std::vector<double> loadMs;
-        std::vector<double> stallMs;
-        for (int i = 0; i < 5; ++i) {
-            QFile file(path);
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            file.write(hostile);
-            file.close();
-            audio::AudioEngine fresh;
-            fresh.open(-1);
-            {
+        for (const auto& [name, content] : {std::pair{"ordinary items", ordinary}, std::pair{"100 KB items", hostile}}) {
+            std::vector<double> loadMs;
+            std::vector<double> stallMs;
+            for (int i = 0; i < 5; ++i) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                file.write(content);
+                file.close();
+                audio::AudioEngine fresh;
+                fresh.open(-1);
+                {
+                    ui::FormMain form(fresh);
+                    QElapsedTimer timer;
+                    timer.start();
+                    app::LoadSettings(form, path);
+                    loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+                }
                 ui::FormMain form(fresh);
-                QElapsedTimer timer;
-                timer.start();
-                app::LoadSettings(form, path);
-                loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-            }
-            ui::FormMain form(fresh);
-            QElapsedTimer clock;
-            qint64 last = 0;
-            qint64 longest = 0;
-            QTimer ticker;
-            ticker.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                QElapsedTimer clock;
+                qint64 last = 0;
+                qint64 longest = 0;
+                QTimer ticker;
+                ticker.setTimerType(Qt::PreciseTimer);
+                QObject::connect(&ticker, &QTimer::timeout, [&] {
+                    longest = std::max(longest, clock.elapsed() - last);
+                    last = clock.elapsed();
+                });
+                clock.start();
+                ticker.start(1);
+                form.show();
+                runUntilStarted(form);
+                // The pick's view laid out and drawn, as when the user opens it.
+                form.ChkCustom->setChecked(true);
+                form.ChkShowSelected->setChecked(true);
+                QApplication::processEvents();
                 longest = std::max(longest, clock.elapsed() - last);
-                last = clock.elapsed();
-            });
-            clock.start();
-            ticker.start(1);
-            form.show();
-            runUntilStarted(form);
-            // The pick's view laid out and drawn, as when the user opens it.
-            form.ChkCustom->setChecked(true);
-            form.ChkShowSelected->setChecked(true);
-            QApplication::processEvents();
-            longest = std::max(longest, clock.elapsed() - last);
-            stallMs.push_back(double(longest));
+                stallMs.push_back(double(longest));
+            }
+            std::printf("50 custom items, %s, 5 runs: load median %.1f ms (worst %.1f), longest event-loop stall "
+                        "from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
+                        name, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(stallMs),
+                        *std::max_element(stallMs.begin(), stallMs.end()));
         }
-        std::printf("settings file with 50 custom items of 100 KB each, 5 runs: load median %.1f ms (worst %.1f), "
-                    "longest event-loop stall from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
-                    median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(stallMs),
-                    *std::max_element(stallMs.begin(), stallMs.end()));
         QFile::remove(path);
     }
 

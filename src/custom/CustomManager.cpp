@@ -15,6 +15,9 @@ namespace ditmora::custom {
 
 namespace {
 
+// The longest tool tip shown for a picked entry's meaning, in bytes.
+constexpr std::size_t kMaxHintBytes = 1024;
+
 QString fromStd(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -60,10 +63,16 @@ void CustomManager::rebuildSelectedView()
     ui::CheckGroup& view = *form_.CheckGroupSelected;
     view.clearItems();
     for (const player::SelectionEntry& entry : form_.selection->entries()) {
-        // A caption shows its first kMaxItemCaptionChars characters at most; four
-        // bytes each and one more character are enough to tell whether it is cut.
+        // The view only shows the pick, which itself keeps every entry whole. A
+        // caption shows its first kMaxItemCaptionChars characters at most (four
+        // bytes each and one more character tell whether it is cut), and a tool
+        // tip no more than a screen can hold: an entry of megabytes from a
+        // hand-edited file then costs the window no more than a short one.
         const std::string shown = CaptionSource(entry.text, 4 * (ui::kMaxItemCaptionChars + 1));
-        view.addItem(fromStd(entry.text), fromStd(CheckBoxCaption(shown)), fromStd(entry.meaning));
+        std::string hint = CaptionSource(entry.meaning, kMaxHintBytes);
+        if (hint.size() < entry.meaning.size())
+            hint += "\xE2\x80\xA6";  // an ellipsis
+        view.addItem(fromStd(shown), fromStd(CheckBoxCaption(shown)), fromStd(hint));
         // Every box of the view is checked: a click on one is a removal.
         view.setItemChecked(view.count() - 1, true);
     }

@@ -137,9 +137,11 @@ TEST_F(SettingsDamageTest, LongCustomItemsShowShortCaptionsAndStayWhole)
 
     ui::CheckGroup& view = *form->CheckGroupSelected;
     ASSERT_EQ(view.count(), player::SelectionList::kMaxEntries);
+    ASSERT_EQ(form->selection->size(), player::SelectionList::kMaxEntries);
     for (int i = 0; i < view.count(); ++i) {
         EXPECT_LE(view.item(i)->text().size(), ui::kMaxItemCaptionChars + 1) << i;
-        EXPECT_EQ(view.itemText(i).size(), QByteArray::number(i).size() + 100 * 1024) << i;
+        EXPECT_LE(view.item(i)->toolTip().size(), 1025) << i;
+        EXPECT_EQ(form->selection->at(i).text.size(), QByteArray::number(i).size() + 100 * 1024u) << i;
     }
     ASSERT_TRUE(SaveSettings(*form, path));
     IniFile saved;
