@@ -67,8 +67,11 @@ bool isLoneBracketAt(std::string_view data, std::size_t i)
 
 bool needsMending(std::string_view data)
 {
-    for (std::size_t i = 0; i < data.size(); ++i)
-        if (data[i] == '\0' || isLoneBracketAt(data, i))
+    // find() runs at memchr's speed: a file of megabytes is checked in a blink.
+    if (data.find('\0') != std::string_view::npos)
+        return true;
+    for (std::size_t i = data.find('['); i != std::string_view::npos; i = data.find('[', i + 1))
+        if (isLoneBracketAt(data, i))
             return true;
     return false;
 }
