@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 using namespace ditmora;
 
 namespace {
@@ -40,6 +42,13 @@ void fillPick(ui::FormMain& form)
 {
     for (int i = 0; i < player::SelectionList::kMaxEntries; ++i)
         form.selection->add("ITEM" + std::to_string(i), "Meaning of item " + std::to_string(i));
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void runUntilStarted(ui::FormMain& form)
@@ -106,6 +115,7 @@ int main(int argc, char** argv)
         }
         for (const auto& [name, content] : {std::pair{"ordinary items", ordinary}, std::pair{"100 KB items", hostile}}) {
             std::vector<double> loadMs;
+            std::vector<double> loadCpuMs;
             std::vector<double> stallMs;
             for (int i = 0; i < 5; ++i) {
                 QFile file(path);
@@ -117,9 +127,11 @@ int main(int argc, char** argv)
                 {
                     ui::FormMain form(fresh);
                     QElapsedTimer timer;
+                    const double cpuFrom = threadCpuMs();
                     timer.start();
                     app::LoadSettings(form, path);
                     loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+                    loadCpuMs.push_back(threadCpuMs() - cpuFrom);
                 }
                 ui::FormMain form(fresh);
                 QElapsedTimer clock;
@@ -142,10 +154,10 @@ int main(int argc, char** argv)
                 longest = std::max(longest, clock.elapsed() - last);
                 stallMs.push_back(double(longest));
             }
-            std::printf("50 custom items, %s, 5 runs: load median %.1f ms (worst %.1f), longest event-loop stall "
-                        "from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
-                        name, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(stallMs),
-                        *std::max_element(stallMs.begin(), stallMs.end()));
+            std::printf("50 custom items, %s, 5 runs: load median %.1f ms (worst %.1f; GUI-thread CPU median %.1f ms), "
+                        "longest event-loop stall from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
+                        name, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(loadCpuMs),
+                        median(stallMs), *std::max_element(stallMs.begin(), stallMs.end()));
         }
         QFile::remove(path);
     }
