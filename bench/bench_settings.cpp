@@ -13,14 +13,20 @@
 #include "ui/FormMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <time.h>
 
 using namespace ditmora;
 
@@ -36,6 +42,13 @@ void fillPick(ui::FormMain& form)
 {
     for (int i = 0; i < player::SelectionList::kMaxEntries; ++i)
         form.selection->add("ITEM" + std::to_string(i), "Meaning of item " + std::to_string(i));
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void runUntilStarted(ui::FormMain& form)
@@ -82,6 +95,71 @@ int main(int argc, char** argv)
                     "save median %.3f ms (worst %.3f)\n",
             kRounds, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(saveMs),
             *std::max_element(saveMs.begin(), saveMs.end()));
+    }
+
+    {
+        // A hand-edited file at the limits: 50 custom items of 100 KB each (and
+        // as long a hint each), against the full file of ordinary items above.
+        // The start-up loads either in one go, so the longest turn of the event
+        // loop from the start-up to the pick shown is what the user waits.
+        QByteArray ordinary;
+        {
+            QFile saved(path);
+            saved.open(QIODevice::ReadOnly);
+            ordinary = saved.readAll();
+        }
+        QByteArray hostile = "[Data]\n";
+        for (int n = 0; n < player::SelectionList::kMaxEntries; ++n) {
+            const QByteArray item = QByteArray::number(n) + QByteArray(100 * 1024, char('A' + n % 26));
+            hostile += "sel" + QByteArray::number(n) + "=" + item + "\nsel-h" + QByteArray::number(n) + "=" + item + "\n";
+        }
+        for (const auto& [name, content] : {std::pair{"ordinary items", ordinary}, std::pair{"100 KB items", hostile}}) {
+            std::vector<double> loadMs;
+            std::vector<double> loadCpuMs;
+            std::vector<double> stallMs;
+            for (int i = 0; i < 5; ++i) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                file.write(content);
+                file.close();
+                audio::AudioEngine fresh;
+                fresh.open(-1);
+                {
+                    ui::FormMain form(fresh);
+                    QElapsedTimer timer;
+                    const double cpuFrom = threadCpuMs();
+                    timer.start();
+                    app::LoadSettings(form, path);
+                    loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+                    loadCpuMs.push_back(threadCpuMs() - cpuFrom);
+                }
+                ui::FormMain form(fresh);
+                QElapsedTimer clock;
+                qint64 last = 0;
+                qint64 longest = 0;
+                QTimer ticker;
+                ticker.setTimerType(Qt::PreciseTimer);
+                QObject::connect(&ticker, &QTimer::timeout, [&] {
+                    longest = std::max(longest, clock.elapsed() - last);
+                    last = clock.elapsed();
+                });
+                clock.start();
+                ticker.start(1);
+                form.show();
+                runUntilStarted(form);
+                // The pick's view laid out and drawn, as when the user opens it.
+                form.ChkCustom->setChecked(true);
+                form.ChkShowSelected->setChecked(true);
+                QApplication::processEvents();
+                longest = std::max(longest, clock.elapsed() - last);
+                stallMs.push_back(double(longest));
+            }
+            std::printf("50 custom items, %s, 5 runs: load median %.1f ms (worst %.1f; GUI-thread CPU median %.1f ms), "
+                        "longest event-loop stall from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
+                        name, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(loadCpuMs),
+                        median(stallMs), *std::max_element(stallMs.begin(), stallMs.end()));
+        }
+        QFile::remove(path);
     }
 
     std::vector<double> startMs;

@@ -29,13 +29,86 @@ void IniFile::load(const QString& path)
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
-    loadData(std::string(bytes.constData(), size_t(bytes.size())));
+    loadData(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-void IniFile::loadData(const std::string& data)
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Where a line holds nothing but "[" (and blanks), the parser skips the line
+// breaks after it and reads the next line as a section name: a "[Data]" after
+// it becomes the section "[Data", and the user's pick is gone at the next save.
+bool isLoneBracketAt(std::string_view data, std::size_t i)
+{
+    if (data[i] != '[')
+        return false;
+    std::size_t before = i;
+    while (before > 0 && isBlank(data[before - 1]))
+        --before;
+    // A line starts after a line end, at the start of the text, or after the
+    // byte-order mark the parser drops there.
+    const bool afterSignature = before == 3 && data.substr(0, 3) == SI_UTF8_SIGNATURE;
+    if (before > 0 && !isLineEnd(data[before - 1]) && !afterSignature)
+        return false;
+    std::size_t after = i + 1;
+    while (after < data.size() && isBlank(data[after]))
+        ++after;
+    return after == data.size() || isLineEnd(data[after]);
+}
+
+bool needsMending(std::string_view data)
+{
+    // find() runs at memchr's speed: a file of megabytes is checked in a blink.
+    if (data.find('\0') != std::string_view::npos)
+        return true;
+    for (std::size_t i = data.find('['); i != std::string_view::npos; i = data.find('[', i + 1))
+        if (isLoneBracketAt(data, i))
+            return true;
+    return false;
+}
+
+// What the parser would misread, made harmless without moving any line: the
+// parser reads the text as one C string, so a NUL byte would end the file there
+// and the next save would write it without every line after it. A NUL in a
+// settings file is damage, never meaning; it becomes U+FFFD (in UTF-8), so its
+// line stays a line and a number with one in it reads as no number. A lone "["
+// becomes a blank (such a line holds no setting either way).
+std::string mended(std::string_view data)
+{
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(data.size() + 16);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\0')
+            out += kReplacement;
+        else if (isLoneBracketAt(data, i))
+            out += ' ';
+        else
+            out += data[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void IniFile::loadData(std::string_view data)
 {
     impl_->ini.Reset();
-    impl_->ini.LoadData(data.data(), data.size());
+    if (!needsMending(data)) {
+        impl_->ini.LoadData(data.data(), data.size());
+        return;
+    }
+    const std::string text = mended(data);
+    impl_->ini.LoadData(text.data(), text.size());
 }
 
 std::string IniFile::value(const char* section, const char* key, bool* found) const

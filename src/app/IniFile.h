@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ditmora::app {
 
@@ -17,9 +18,12 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     // Reads the file; a missing or unreadable file reads as empty. Bytes are kept
-    // as they are: a value that is not valid UTF-8 comes back unchanged.
+    // as they are: a value that is not valid UTF-8 comes back unchanged. The
+    // exceptions keep every line readable: a NUL byte reads as U+FFFD (it would
+    // end the file early), and a line of a lone "[" as a blank one (it would
+    // take the next line for a section name).
     void load(const QString& path);
-    void loadData(const std::string& data);
+    void loadData(std::string_view data);
 
     // The value as stored, or nullptr-equivalent `found == false`.
     std::string value(const char* section, const char* key, bool* found = nullptr) const;

@@ -78,6 +78,10 @@ void Lifecycle::FormActivate()
     if (const QString folder = ProgramFolder(); !folder.isEmpty())
         LoadSettings(form_, settingsPath(folder));
     settingsLoaded_ = true;
+    if (closeRequested_) {
+        BtnExitClick();
+        return;
+    }
     // 6. Pitch from the slider, with its caption.
     form_.soundControls->TrackBarPitchChange();
     // 7. Volume, at the level the slider shows now (the settings may have moved
@@ -186,6 +190,15 @@ void Lifecycle::BtnExitClick()
 {
     form_.close();
     QApplication::quit();
+}
+
+void Lifecycle::closeOnRequest()
+{
+    if (!settingsLoaded_) {
+        closeRequested_ = true;  // the start-up closes once the settings are in
+        return;
+    }
+    BtnExitClick();
 }
 
 void Lifecycle::BtnInfoClick()

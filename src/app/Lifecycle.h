@@ -38,6 +38,10 @@ public:
     void paceHousekeeping();
     void FormClose();
     void BtnExitClick();
+    // A close asked for from outside (a termination signal): as Exit, but not
+    // before the start-up has read the settings, so that the close writes back
+    // what the user had rather than skipping the save.
+    void closeOnRequest();
     // Shows the About dialog, when the program has one.
     void BtnInfoClick();
 
@@ -54,6 +58,7 @@ private:
     // the settings are written once.
     bool settingsLoaded_ = false;
     bool settingsSaved_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace ditmora::app

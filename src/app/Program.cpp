@@ -7,6 +7,7 @@
 #include "app/HomeFolder.h"
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
+#include "app/Lifecycle.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
@@ -53,6 +54,10 @@ int runProgram(int argc, char** argv)
     case CommandLineAction::Run:
         break;
     }
+    // Termination signals are caught from before anything else can be seen from
+    // outside (the single-instance marker, the folder probe): a signal that
+    // comes during the start-up then still ends the program in order.
+    const SignalCatcher caughtSignals;
     settleHomeFolder();
     keepLargeBlocksMapped();
 
@@ -67,8 +72,10 @@ int runProgram(int argc, char** argv)
     // name, and shows the same icon for it.
     QGuiApplication::setDesktopFileName("ditmora");
     QApplication::setWindowIcon(ui::programIcon());
-    if (status != InstanceStatus::Acquired)
+    if (status != InstanceStatus::Acquired) {
+        const SignalClose quitOnSignal(caughtSignals, [] { QApplication::quit(); });
         return refuseStart(status);
+    }
     keepToolkitSettingsIn(ProgramFolder());
 
     audio::AudioEngine audio;
@@ -85,10 +92,7 @@ int runProgram(int argc, char** argv)
     centreOnPrimaryScreen(form);
     // A termination signal closes the window as its close button does, so
     // nothing the user set is lost; a modal dialog still open is ended too.
-    SignalClose signalClose([&form] {
-        form.close();
-        QApplication::quit();
-    });
+    const SignalClose signalClose(caughtSignals, [&form] { form.lifecycle->closeOnRequest(); });
     form.show();
     return app.exec();
 }

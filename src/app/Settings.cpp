@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QSpinBox>
+
+#include <algorithm>
 #include <string>
 
 namespace ditmora::app {
@@ -106,11 +108,13 @@ void applySetting(ui::FormMain& form, const IniFile& ini, const ControlSetting& 
             box->setChecked(parseBoolean(text, s.fallback != 0));
         return;
     }
+    // Limited to the control's range here, before Qt sees it: whatever number
+    // the file holds, the control only ever gets one of its own values.
     const int value = parseInteger(text, s.fallback);
     if (auto* spin = form.findChild<QSpinBox*>(s.control))
-        spin->setValue(value);
+        spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
     else if (auto* slider = form.findChild<QAbstractSlider*>(s.control))
-        slider->setValue(value);
+        slider->setValue(std::clamp(value, slider->minimum(), slider->maximum()));
 }
 
 std::string controlText(ui::FormMain& form, const ControlSetting& s)

@@ -22,12 +22,10 @@ void onSignalHandler(int)
 
 }  // namespace
 
-SignalClose::SignalClose(std::function<void()> close, QObject* parent) : QObject(parent), close_(std::move(close))
+SignalCatcher::SignalCatcher()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalFds) != 0)
         return;
-    notifier_ = new QSocketNotifier(signalFds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SignalClose::onSignal);
     struct sigaction action = {};
     action.sa_handler = onSignalHandler;
     sigemptyset(&action.sa_mask);
@@ -36,22 +34,37 @@ SignalClose::SignalClose(std::function<void()> close, QObject* parent) : QObject
         ::sigaction(sig, &action, nullptr);
 }
 
-SignalClose::~SignalClose()
+SignalCatcher::~SignalCatcher()
 {
     if (signalFds[0] < 0)
         return;
     for (int sig : kSignals)
         ::signal(sig, SIG_DFL);
-    delete notifier_;
     ::close(signalFds[0]);
     ::close(signalFds[1]);
     signalFds[0] = signalFds[1] = -1;
 }
 
+int SignalCatcher::readEnd() const
+{
+    return signalFds[1];
+}
+
+SignalClose::SignalClose(const SignalCatcher& catcher, std::function<void()> close, QObject* parent)
+    : QObject(parent), readEnd_(catcher.readEnd()), close_(std::move(close))
+{
+    if (readEnd_ < 0)
+        return;
+    // A byte already waiting makes the socket readable at once, so a signal
+    // caught before now is handled at the event loop's first turn.
+    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalClose::onSignal);
+}
+
 void SignalClose::onSignal()
 {
     char buffer[16];
-    while (::read(signalFds[1], buffer, sizeof buffer) > 0) {
+    while (::read(readEnd_, buffer, sizeof buffer) > 0) {
     }
     if (close_)
         close_();

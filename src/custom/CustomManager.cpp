@@ -7,12 +7,16 @@
 #include "player/SelectionList.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
+#include "ui/ItemCaption.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
 
 namespace ditmora::custom {
 
 namespace {
+
+// The longest tool tip shown for a picked entry's meaning, in bytes.
+constexpr std::size_t kMaxHintBytes = 1024;
 
 QString fromStd(const std::string& text)
 {
@@ -59,7 +63,16 @@ void CustomManager::rebuildSelectedView()
     ui::CheckGroup& view = *form_.CheckGroupSelected;
     view.clearItems();
     for (const player::SelectionEntry& entry : form_.selection->entries()) {
-        view.addItem(fromStd(entry.text), fromStd(CheckBoxCaption(entry.text)), fromStd(entry.meaning));
+        // The view only shows the pick, which itself keeps every entry whole. A
+        // caption shows its first kMaxItemCaptionChars characters at most (four
+        // bytes each and one more character tell whether it is cut), and a tool
+        // tip no more than a screen can hold: an entry of megabytes from a
+        // hand-edited file then costs the window no more than a short one.
+        const std::string shown = CaptionSource(entry.text, 4 * (ui::kMaxItemCaptionChars + 1));
+        std::string hint = CaptionSource(entry.meaning, kMaxHintBytes);
+        if (hint.size() < entry.meaning.size())
+            hint += "\xE2\x80\xA6";  // an ellipsis
+        view.addItem(fromStd(shown), fromStd(CheckBoxCaption(shown)), fromStd(hint));
         // Every box of the view is checked: a click on one is a removal.
         view.setItemChecked(view.count() - 1, true);
     }

@@ -35,3 +35,19 @@ std::string CheckBoxCaption(const std::string& entry)
 }
 
 }  // namespace ditmora::custom
+
+namespace ditmora::custom {
+
+std::string CaptionSource(const std::string& entry, std::size_t maxBytes)
+{
+    if (entry.size() <= maxBytes)
+        return entry;
+    std::size_t cut = maxBytes;
+    // Back to the first byte of the character the cut falls in (10xxxxxx bytes
+    // continue a character).
+    while (cut > 0 && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
+        --cut;
+    return entry.substr(0, cut);
+}
+
+}  // namespace ditmora::custom

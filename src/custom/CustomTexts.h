@@ -23,4 +23,10 @@ std::string PrelistenText(const std::string& entry);
 // already is the shown form of one ampersand and stays as it is.
 std::string CheckBoxCaption(const std::string& entry);
 
+// The start of an entry's text, at most maxBytes long and never cut inside a
+// UTF-8 character: all of it that a caption cut short can show. An entry of a
+// hand-edited settings file may be megabytes long; converting all of it into a
+// caption that shows a few dozen characters would hold up the window.
+std::string CaptionSource(const std::string& entry, std::size_t maxBytes);
+
 }  // namespace ditmora::custom

@@ -5,6 +5,7 @@
 #include "common/WinColor.h"
 #include "morse/MorseTable.h"
 #include "morse/Timing.h"
+#include "player/CapitalBytes.h"
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SpokenSentence.h"
@@ -53,17 +54,22 @@ int ItemPlayer::unitNow() const
 void ItemPlayer::PlayText(const QString& text)
 {
     const int itemGap = 5 * unitNow();
-    const QString upper = QLocale().toUpper(text);
-    const int length = int(upper.toUtf8().size());
+    // Only a short text is shown whole. A long one (a loaded file may be tens of
+    // megabytes) is never converted whole here: no character shrinks to less
+    // than half as many UTF-16 units in capitals, so past kLongChars units its
+    // UTF-8 is far beyond the 6 bytes of a whole display.
+    constexpr qsizetype kLongChars = 64;
+    const QString upper = text.size() <= kLongChars ? QLocale().toUpper(text) : QString();
+    const bool shortText = text.size() <= kLongChars && upper.toUtf8().size() <= 6;
     for (int count = 0; count < form_.SpinEditRpt->value() && !form_.StopRequested; ++count) {
-        const bool showWhole = length <= 6 && !form_.RadioButtonRptChar->isChecked();
+        const bool showWhole = shortText && !form_.RadioButtonRptChar->isChecked();
         if (showWhole && speaksNames() && wholeTextMode()) {
             const QString sentence = namesSentence(upper.toUtf8());
             pumpEvents();
             form_.speech->SpeakText(sentence);
         }
         if (!form_.StopRequested)
-            PlayItem(upper, showWhole);
+            PlayItem(text, showWhole);
         if (!wholeTextMode())
             break;  // Each Char mode repeats the characters, not the item
         form_.charPlayer->pauseOnClock(itemGap);
@@ -76,10 +82,13 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
     if (text.isEmpty())
         return;
     ui::Display& display = *form_.display;
-    const QString upper = QLocale().toUpper(text);
     // The player walks bytes: a multi-byte character is several uncoded bytes,
-    // each one unit of silence.
-    const QByteArray bytes = upper.toUtf8();
+    // each one unit of silence. They are made as the walk goes, so that a long
+    // text is never copied whole before its first character sounds.
+    CapitalBytes bytes(text);
+    // The whole text in capitals is only needed for a whole display (a short item).
+    const QString upper = ShowWhole ? QLocale().toUpper(text) : QString();
+    const int lengthBytes = ShowWhole ? int(upper.toUtf8().size()) : 0;
 
     display.clearCaption();
     if (!form_.StopRequested)
@@ -87,12 +96,13 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
     form_.Timer1->setEnabled(true);
 
     int pause = 0;
-    for (qsizetype pos = 0; pos < bytes.size() && !form_.StopRequested; ++pos) {
+    while (!bytes.atEnd() && !form_.StopRequested) {
         pumpEvents();
         if (form_.ChkFullScreen->isChecked())
             display.collapsePanel();
 
-        int ch = static_cast<unsigned char>(bytes[pos]);
+        int ch = bytes.next();
+        const bool lastByte = bytes.atEnd();
         if (ch != 32 && !morse::hasCode(ch))
             ch = 0;
         const bool eachChar = form_.RadioButtonRptChar->isChecked();
@@ -102,13 +112,13 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
         display.resetFont();
 
         for (int r = 1; r <= reps && !form_.StopRequested; ++r) {
-            display.showCharacter(upper, int(bytes.size()), ch, ShowWhole);
+            display.showCharacter(upper, lengthBytes, ch, ShowWhole);
             if (form_.RadioButtonRptChar->isChecked() && speaksNames() && ch >= 33 && ch <= 90)
                 form_.speech->SpeakText(characterName(ch));
             form_.charPlayer->PlayMorseChar(ch, unit);
             // In a test, the answer to the item is taken after its last character.
-            if (form_.ToggleSelfTest->isChecked() && !form_.StopRequested && pos == bytes.size() - 1)
-                form_.answerFlow->AnswerPhase(upper, ShowWhole);
+            if (form_.ToggleSelfTest->isChecked() && !form_.StopRequested && lastByte)
+                form_.answerFlow->AnswerPhase(ShowWhole ? upper : QLocale().toUpper(text), ShowWhole);
             if (!ShowWhole)
                 display.afterCharacter(ch);
             if (form_.RadioButtonRptChar->isChecked())

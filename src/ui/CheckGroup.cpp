@@ -1,5 +1,7 @@
 #include "ui/CheckGroup.h"
 
+#include "ui/ItemCaption.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -55,7 +57,7 @@ void CheckGroup::setItemChecked(int i, bool checked)
 void CheckGroup::addItem(const QString& text, const QString& caption, const QString& hint)
 {
     const int index = count();
-    auto* box = new QCheckBox(caption, this);
+    auto* box = new QCheckBox(boundedItemCaption(caption), this);
     box->setFont(itemFont_);
     box->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(index));
     if (!hint.isEmpty()) {

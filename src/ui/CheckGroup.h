@@ -36,8 +36,9 @@ public:
     bool isItemChecked(int i) const;
     void setItemChecked(int i, bool checked);
 
-    // An item with the given text, shown with `caption`; a non-empty hint becomes
-    // its tool tip (always shown as plain text).
+    // An item with the given text, shown with `caption` (cut short when it is
+    // very long, see ItemCaption.h); a non-empty hint becomes its tool tip
+    // (always shown as plain text).
     void addItem(const QString& text, const QString& caption, const QString& hint);
     void clearItems();
     // Picks the item font for the current items and width; call after adding

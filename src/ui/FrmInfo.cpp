@@ -116,12 +116,17 @@ FrmInfo::FrmInfo(update::UpdateSettings settings, QWidget* parent)
 void FrmInfo::FormActivate()
 {
     const QString version = QString::fromStdString(versionString());
+    // The addresses are the links below the text; a build that names none of
+    // them must not point at them.
+    const bool namesAddresses =
+        settings_.hasServer() || !settings_.contactAddress.isEmpty() || !settings_.chatLink.isEmpty();
     PanelInfo1->setText("Ditmora " + version + " 2025\n"
                         "Written by QX7RTV, for everyone who wants to copy CW by ear\n"
                         "\n"
                         "CW Tutor!\n"
                         "This software is a Beta version distribuited as is, please report bugs or feedback "
-                        "to the author at following addresses. Enjoy!");
+                        "to the author" +
+                        QString(namesAddresses ? " at following addresses" : "") + ". Enjoy!");
     PanelInfo2->setText("\n"
                         "Free software under the GNU General Public License, version 3 or later "
                         "(GPL-3.0-or-later).\n"

@@ -120,17 +120,33 @@ void FrmUpdate::showEvent(QShowEvent* event)
 
 void FrmUpdate::closeEvent(QCloseEvent* event)
 {
-    // A download in progress cannot be walked away from, as clicks and keys
-    // cannot interrupt it either; it ends by itself within its time limits.
-    if (busy_)
+    // The close button during a download cancels it; the dialog closes once the
+    // download has let go of its files.
+    if (cancelInstall())
         event->ignore();
     else
         QDialog::closeEvent(event);
 }
 
+void FrmUpdate::reject()
+{
+    // Escape, as the close button.
+    if (!cancelInstall())
+        QDialog::reject();
+}
+
+bool FrmUpdate::cancelInstall()
+{
+    if (!busy_ || !cancel_)
+        return false;
+    cancel_->cancel();
+    return true;
+}
+
 void FrmUpdate::btnCancelClick()
 {
-    close();
+    if (!cancelInstall())
+        close();
 }
 
 void FrmUpdate::btnInstallClick()
@@ -144,26 +160,49 @@ void FrmUpdate::btnInstallClick()
         close();
         return;
     }
+    update::DownloadCancel cancel;
     busy_ = true;
-    install(folder);
+    cancel_ = &cancel;
+    btnInstall->setEnabled(false);
+    install(folder, cancel);
+    btnInstall->setEnabled(true);
+    cancel_ = nullptr;
     busy_ = false;
+    if (cancel.isCancelled()) {
+        StatusBar1->showMessage("Download cancelled");
+        ProgressBar1->setRange(0, 100);
+        ProgressBar1->setValue(0);
+        QDialog::reject();
+    }
 }
 
-void FrmUpdate::install(const QString& folder)
+void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
 {
+    // The name comes from the build; one that is not a plain file name (such as
+    // "../x.run") could name a file outside the folder, so nothing is touched.
+    if (!update::isPlainFileName(settings_.setupFileName)) {
+        StatusBar1->showMessage("Download failed");
+        audio::beep(audio_);
+        return;
+    }
     const QUrl setupUrl = settings_.setupProgramUrl();
     const QString setupPath = folder + settings_.setupFileName;
     const QString signaturePath = setupPath + ".sig";
-    QFile::remove(setupPath);
-    QFile::remove(signaturePath);
+    const auto removeBoth = [&] {
+        QFile::remove(setupPath);
+        QFile::remove(signaturePath);
+    };
+    removeBoth();
 
     StatusBar1->showMessage("Downloading Ditmora");
     ProgressBar1->setValue(0);
     const bool downloaded =
         !setupUrl.isEmpty() &&
         update::DownloadUrlToFile(setupUrl, setupPath, {kSetupMaxBytes, settings_.stallMs, settings_.setupTotalMs},
-                                  [this](qint64 received, qint64 total) { showProgress(received, total); });
+                                  [this](qint64 received, qint64 total) { showProgress(received, total); }, &cancel);
     ProgressBar1->setRange(0, 100);
+    if (cancel.isCancelled())
+        return;  // the download has removed its partial file
     if (!downloaded) {
         StatusBar1->showMessage("Download failed");
         ProgressBar1->setValue(0);
@@ -172,17 +211,21 @@ void FrmUpdate::install(const QString& folder)
     }
     StatusBar1->showMessage("Download successful");
     ProgressBar1->setValue(100);
-    update::pauseWithoutInput(settings_.successPauseMs);
+    update::pauseWithoutInput(settings_.successPauseMs, &cancel);
 
     // Nothing runs unless the publisher's key signed exactly these bytes.
     const QUrl signatureUrl(setupUrl.toString(QUrl::FullyEncoded) + ".sig");
     const bool signedByPublisher =
         update::DownloadUrlToFile(signatureUrl, signaturePath,
-                                  {update::kSignatureFileMaxBytes, settings_.stallMs, settings_.versionTotalMs}) &&
+                                  {update::kSignatureFileMaxBytes, settings_.stallMs, settings_.versionTotalMs}, {},
+                                  &cancel) &&
         update::hasValidSignature(setupPath, signaturePath, settings_.publicKey);
+    if (cancel.isCancelled()) {
+        removeBoth();
+        return;
+    }
     if (!signedByPublisher) {
-        QFile::remove(setupPath);
-        QFile::remove(signaturePath);
+        removeBoth();
         installFailed();
         return;
     }

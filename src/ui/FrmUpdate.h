@@ -13,13 +13,18 @@ namespace ditmora::audio {
 class AudioEngine;
 }
 
+namespace ditmora::update {
+class DownloadCancel;
+}
+
 namespace ditmora::ui {
 
 // The update installer: downloads the setup program with its detached signature
 // into the program's folder, checks the signature against the publisher's key,
 // and only then starts the setup program and reports setupStarted, upon which
-// the program is expected to end at once. While a download runs the dialog keeps
-// painting its progress but takes no input.
+// the program is expected to end at once. While a download runs, Cancel, Escape
+// and the window's close button end it at once, remove whatever it had fetched
+// and close the dialog; Install does nothing until it is over.
 class FrmUpdate : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +43,9 @@ public:
     // True while Install is at work (downloading, pausing, checking).
     bool busy() const { return busy_; }
 
+    // Escape: as Cancel.
+    void reject() override;
+
 signals:
     // The verified setup program has been started.
     void setupStarted();
@@ -47,7 +55,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void install(const QString& folder);
+    void install(const QString& folder, update::DownloadCancel& cancel);
+    // Ends a running download; true when one was running.
+    bool cancelInstall();
     void installFailed();
     void showProgress(qint64 received, qint64 total);
 
@@ -56,6 +66,7 @@ private:
     // The version this copy of the program is, as the manual update page is told.
     QString versionString_;
     bool busy_ = false;
+    update::DownloadCancel* cancel_ = nullptr;  // the running install's, else null
 };
 
 }  // namespace ditmora::ui

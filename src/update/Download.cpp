@@ -40,8 +40,9 @@ int statusOf(const QNetworkReply* reply)
 // One download in flight: the reply's signals drive it, the two timers end it.
 class Transfer {
 public:
-    Transfer(QNetworkReply* reply, QSaveFile& out, const DownloadLimits& limits, const DownloadProgress& progress)
-        : reply_(reply), out_(out), limits_(limits), progress_(progress)
+    Transfer(QNetworkReply* reply, QSaveFile& out, const DownloadLimits& limits, const DownloadProgress& progress,
+             DownloadCancel* cancel)
+        : reply_(reply), out_(out), limits_(limits), progress_(progress), cancel_(cancel)
     {
         stall_.setSingleShot(true);
         stall_.setInterval(limits.stallMs);
@@ -54,6 +55,8 @@ public:
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop_, [this] { onHeaders(); });
         QObject::connect(reply, &QNetworkReply::readyRead, &loop_, [this] { onData(); });
         QObject::connect(reply, &QNetworkReply::finished, &loop_, &QEventLoop::quit);
+        if (cancel)
+            QObject::connect(cancel, &DownloadCancel::cancelled, &loop_, [this] { fail(); });
     }
 
     // True when the whole body is in the temporary file.
@@ -62,13 +65,14 @@ public:
         stall_.start();
         total_.start();
         if (!reply_->isFinished())
-            loop_.exec(QEventLoop::ExcludeUserInputEvents);
+            loop_.exec(cancel_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         stall_.stop();
         total_.stop();
         // The loop also ends when the application quits: that is no download.
         if (!reply_->isFinished())
             fail();
-        if (failed_ || reply_->error() != QNetworkReply::NoError || statusOf(reply_) != 200)
+        const bool cancelled = cancel_ && cancel_->isCancelled();
+        if (failed_ || cancelled || reply_->error() != QNetworkReply::NoError || statusOf(reply_) != 200)
             return false;
         onData();  // whatever arrived with the end of the reply
         if (failed_)
@@ -133,6 +137,7 @@ private:
     QSaveFile& out_;
     const DownloadLimits& limits_;
     const DownloadProgress& progress_;
+    DownloadCancel* cancel_;
     QEventLoop loop_;
     QTimer stall_;
     QTimer total_;
@@ -142,10 +147,18 @@ private:
 
 }  // namespace
 
-bool DownloadUrlToFile(const QUrl& url, const QString& path, const DownloadLimits& limits,
-                       const DownloadProgress& progress)
+void DownloadCancel::cancel()
 {
-    if (!isAllowedDownloadUrl(url) || path.isEmpty())
+    if (cancelled_)
+        return;
+    cancelled_ = true;
+    emit cancelled();
+}
+
+bool DownloadUrlToFile(const QUrl& url, const QString& path, const DownloadLimits& limits,
+                       const DownloadProgress& progress, DownloadCancel* cancel)
+{
+    if (!isAllowedDownloadUrl(url) || path.isEmpty() || (cancel && cancel->isCancelled()))
         return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -156,7 +169,7 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, const DownloadLimit
     QNetworkReply* reply = manager.get(freshRequest(url));
     bool complete = false;
     {
-        Transfer transfer(reply, out, limits, progress);
+        Transfer transfer(reply, out, limits, progress, cancel);
         complete = transfer.run();
     }
     delete reply;
@@ -167,11 +180,15 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, const DownloadLimit
     return out.commit();
 }
 
-void pauseWithoutInput(int ms)
+void pauseWithoutInput(int ms, DownloadCancel* cancel)
 {
+    if (cancel && cancel->isCancelled())
+        return;
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (cancel)
+        QObject::connect(cancel, &DownloadCancel::cancelled, &loop, &QEventLoop::quit);
+    loop.exec(cancel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace ditmora::update

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
@@ -17,6 +18,22 @@ struct DownloadLimits {
     int totalMs = 60'000;
 };
 
+// Lets the user end a download (or the pause after it) at once. cancel() may be
+// called from any handler that runs while the download waits.
+class DownloadCancel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+
+signals:
+    void cancelled();
+
+private:
+    bool cancelled_ = false;
+};
+
 // Bytes received so far, and the announced size (-1 when the server gives none).
 using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
@@ -27,13 +44,16 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 //
 // It blocks until the download ends, but keeps the event loop running without
 // user input: windows keep painting and timers keep ticking, while clicks and
-// keys wait. Only HTTPS is fetched (plain HTTP from a loopback host only), with
+// keys wait. Given a `cancel`, user input is handled too (the caller keeps its
+// window from starting anything else meanwhile), so that a Cancel button, Escape
+// or the window's close button can reach it; a cancel ends the download at once,
+// with nothing left behind, and returns false. Only HTTPS is fetched (plain HTTP from a loopback host only), with
 // certificate checks, and redirects are followed to HTTPS addresses only.
 bool DownloadUrlToFile(const QUrl& url, const QString& path, const DownloadLimits& limits,
-                       const DownloadProgress& progress = {});
+                       const DownloadProgress& progress = {}, DownloadCancel* cancel = nullptr);
 
 // Lets `ms` milliseconds pass as the download does: painting and timers on, no
-// user input.
-void pauseWithoutInput(int ms);
+// user input; with a `cancel`, input is handled and a cancel ends the pause.
+void pauseWithoutInput(int ms, DownloadCancel* cancel = nullptr);
 
 }  // namespace ditmora::update

@@ -39,7 +39,7 @@ QUrl UpdateSettings::setupProgramUrl() const
 {
     // A file name is one path segment: anything that could step elsewhere on the
     // server (or, as the local file name, out of the program's folder) is refused.
-    if (setupFileName.isEmpty() || setupFileName.contains('/') || setupFileName == "." || setupFileName == "..")
+    if (!isPlainFileName(setupFileName))
         return {};
     return serverUrl("/ditmora/sw/" + setupFileName);
 }
@@ -80,6 +80,16 @@ QUrl UpdateSettings::contactUrl() const
     if (contactAddress.isEmpty())
         return {};
     return QUrl("mailto:" + contactAddress, QUrl::StrictMode);
+}
+
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    for (QChar c : name)
+        if (c == '/' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
 }
 
 QByteArray publicKeyFromHex(const QString& hex)

@@ -49,6 +49,10 @@ private:
     QUrl serverUrl(const QString& path) const;
 };
 
+// A name that can only mean a file in the folder it is joined to: not empty, not
+// "." or "..", no "/" and no control character (NUL included).
+bool isPlainFileName(const QString& name);
+
 // 64 hex digits to the 32 key bytes; anything else gives an empty key.
 QByteArray publicKeyFromHex(const QString& hex);
 

@@ -436,10 +436,11 @@ TEST(SettingsRoundTrip, TheProgramSavesWhenItIsTerminated)
         program.setProcessEnvironment(env);
         program.start(binary, {});
         ASSERT_TRUE(program.waitForStarted(20000));
-        // The start-up probes the folder just before it loads the settings.
+        // The first thing to be seen from outside is the folder probe; the signal
+        // goes at once, deep in the start-up, before the settings are read: the
+        // program holds it and closes in order once they are.
         const QString probe = home.path() + "/config/testfile.txt";
         ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(probe); }, 60000));
-        QThread::msleep(500);
         ::kill(pid_t(program.processId()), sig);
         ASSERT_TRUE(program.waitForFinished(30000)) << "signal " << sig;
         EXPECT_TRUE(QFileInfo::exists(home.path() + "/config/ditmora/ditmora.ini")) << "signal " << sig;

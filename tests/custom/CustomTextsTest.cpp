@@ -59,4 +59,22 @@ TEST(CustomTexts, CheckBoxCaptionsShowEveryAmpersandOnce)
         EXPECT_EQ(CheckBoxCaption(c.entry), c.caption) << '"' << c.entry << '"';
 }
 
+TEST(CustomTexts, ACaptionsSourceIsCutBetweenCharacters)
+{
+    const struct {
+        const char* entry;
+        std::size_t maxBytes;
+        const char* source;
+    } cases[] = {
+        {"QRL", 4, "QRL"},
+        {"QRL?", 4, "QRL?"},
+        {"QRL?X", 4, "QRL?"},
+        {"AB\xC3\xA9", 3, "AB"},                // not inside the two bytes of e-acute
+        {"A\xF0\x9F\x98\x80Z", 4, "A"},       // nor inside a four-byte character
+        {"A\xF0\x9F\x98\x80Z", 5, "A\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptionSource(c.entry, c.maxBytes), c.source) << '"' << c.entry << "\" " << c.maxBytes;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // window: key filtering, the menu, loading files and playing them.
 #include "FlowFixture.h"
 
+#include "../bench/ProcessMemory.h"
+
 #include "player/TextSources.h"
 #include "support/LabelSampler.h"
 #include "support/ToneRecorder.h"
@@ -584,4 +586,36 @@ TEST_F(TextSourcesFlow, SplitPlaysTheWordsOfAHugeLineExactly)
             words << caption;
     }
     EXPECT_EQ(words, QStringList({QString::fromUtf8("A\xF0\x9F\x98\x80" "B"), "CQDX", "K", "73"}));
+}
+
+// Playing a text of megabytes once copied it four times over (in capitals twice,
+// as UTF-8 twice) before the first character: a stall and hundreds of
+// megabytes for a big file. The play may add at most one copy of the text; its
+// bytes are now made piece by piece.
+TEST_F(TextSourcesFlow, PlayingABigFileAddsNoCopyOfItsTextBeforeTheFirstCharacter)
+{
+    constexpr qsizetype kBytes = 16 * 1000 * 1000;
+    QByteArray bytes;
+    bytes.reserve(kBytes + 100);
+    while (bytes.size() < kBytes)
+        bytes += "cq cq de qx7rtv qx7rtv pse k\n";
+    load(writeFile("big.txt", bytes));
+    bytes = QByteArray();
+    form->RadioButtonFile->setChecked(true);
+    form->ChkSplitFile->setChecked(false);
+
+    QString first;
+    long peakAtFirst = -1;
+    when([this] { return !form->StaticTextShow->text().isEmpty(); }, [&] {
+        first = form->StaticTextShow->text();
+        peakAtFirst = bench::statusKiB("VmHWM");
+        form->btnStop->click();
+    });
+    bench::resetPeak();
+    const long before = bench::statusKiB("VmRSS");
+    ASSERT_TRUE(playSet());
+
+    EXPECT_EQ(first, "C");
+    ASSERT_GT(peakAtFirst, 0);
+    EXPECT_LT(peakAtFirst - before, long(kBytes / 1024)) << "KiB added by the play";
 }

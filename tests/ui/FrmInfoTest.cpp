@@ -168,6 +168,22 @@ TEST(FrmInfo, ABuildWithoutServerOrLinksOffersNoneOfThem)
         EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
     EXPECT_TRUE(dialog.Button1->isVisible());
     EXPECT_TRUE(dialog.PanelInfo1->text().startsWith("Ditmora " + kVersion + " 2025\n"));
+    // No addresses follow, so the text points at none.
+    EXPECT_TRUE(dialog.PanelInfo1->text().endsWith("please report bugs or feedback to the author. Enjoy!"));
+}
+
+TEST(FrmInfo, AnyOneLinkOfTheBuildIsAnAddressToPointAt)
+{
+    for (const auto& set : std::initializer_list<std::function<void(update::UpdateSettings&)>>{
+             [](update::UpdateSettings& s) { s.host = "ditmora.example.org"; },
+             [](update::UpdateSettings& s) { s.contactAddress = "author@example.org"; },
+             [](update::UpdateSettings& s) { s.chatLink = "https://chat.example.org/join/ditmora"; }}) {
+        update::UpdateSettings settings;
+        set(settings);
+        ui::FrmInfo dialog(settings);
+        dialog.show();
+        EXPECT_TRUE(dialog.PanelInfo1->text().endsWith("to the author at following addresses. Enjoy!"));
+    }
 }
 
 }  // namespace

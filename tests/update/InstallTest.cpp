@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -154,6 +156,101 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInstall{"RedirectedToPlainHttp", BadInstall::Program::RedirectToHttp, {}, true,
                                  "Download failed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A download in progress once ignored Cancel, Escape and the close button until
+// it ended by itself (up to 15 minutes). Each now ends it at once, leaves no
+// file and closes the dialog; so does a cancel in the pause after the download,
+// when the setup program is already complete on disk.
+struct CancelCase {
+    const char* name;
+    enum class When { Downloading, AfterTheDownload } when;
+    enum class How { CancelButton, Escape, CloseButton } how;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CancelTest : public InstallTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, EndsTheDownloadAtOnceAndLeavesNoFile)
+{
+    const CancelCase& c = GetParam();
+    // A byte every 200 ms: the whole program would take 20 s to arrive.
+    server.serve(kSetupPath, {Reply::Kind::Drip, QByteArray(100, 'x')});
+    if (c.when == CancelCase::When::AfterTheDownload)
+        server.serve(kSetupPath, {Reply::Kind::Body, setupProgram});
+    server.serve(kSetupPath + ".sig", {Reply::Kind::Body, publisher.sign(setupProgram)});
+    update::UpdateSettings settings = settingsFor(server, publisher.publicKey);
+    settings.setupTotalMs = 60'000;
+    settings.successPauseMs = 60'000;
+    auto dialog = makeDialog(settings);
+    const std::int64_t mark = toneMark();
+
+    QTimer poll;
+    bool cancelled = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool due = c.when == CancelCase::When::Downloading
+                             ? dialog->ProgressBar1->value() > 0
+                             : dialog->StatusBar1->currentMessage() == "Download successful";
+        if (!due || cancelled)
+            return;
+        cancelled = true;
+        EXPECT_FALSE(dialog->btnInstall->isEnabled());
+        if (c.how == CancelCase::How::CancelButton)
+            dialog->btnCancel->click();
+        else if (c.how == CancelCase::How::Escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->close();
+    });
+    poll.start(10);
+    dialog->btnInstall->click();
+    poll.stop();
+
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(dialog->StatusBar1->currentMessage(), "Download cancelled");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->btnInstall->isEnabled());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(toneMark(), mark) << "a cancel is no failure: no beep";
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(", ").toStdString();
+    EXPECT_EQ(server.requests(), QStringList{kSetupPath});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelTest,
+    ::testing::Values(
+        CancelCase{"CancelButtonWhileDownloading", CancelCase::When::Downloading, CancelCase::How::CancelButton},
+        CancelCase{"EscapeWhileDownloading", CancelCase::When::Downloading, CancelCase::How::Escape},
+        CancelCase{"CloseButtonWhileDownloading", CancelCase::When::Downloading, CancelCase::How::CloseButton},
+        CancelCase{"CancelButtonAfterTheDownload", CancelCase::When::AfterTheDownload,
+                   CancelCase::How::CancelButton}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The setup file's name comes from the build. One that steps out of the program's
+// folder once made Install delete the file it named, and its ".sig", before the
+// name was refused; now nothing is touched and nothing is fetched.
+TEST_F(InstallTest, ASetupNameThatLeavesTheFolderTouchesNoFile)
+{
+    const QString parent = QFileInfo(folder + "..").canonicalFilePath() + "/";
+    for (const char* name : {"../x.run", "..", "sub/x.run"}) {
+        for (const QString& path : {parent + "x.run", parent + "x.run.sig", folder + "keep.txt"})
+            writeFile(path, "the user's own");
+        update::UpdateSettings settings = settingsFor(server, publisher.publicKey);
+        settings.setupFileName = name;
+        auto dialog = makeDialog(settings);
+
+        dialog->btnInstall->click();
+
+        EXPECT_EQ(dialog->StatusBar1->currentMessage(), "Download failed") << name;
+        for (const QString& path : {parent + "x.run", parent + "x.run.sig", folder + "keep.txt"})
+            EXPECT_EQ(readFile(path), "the user's own") << name << " " << path.toStdString();
+        EXPECT_EQ(started, 0);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
 
 TEST_F(InstallTest, WithoutAUsableFolderTheManualUpdatePageOpens)
 {

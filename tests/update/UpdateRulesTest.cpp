@@ -91,10 +91,13 @@ TEST(UpdateSettings, ASetupFileNameThatLeavesItsFolderIsRefused)
 {
     UpdateSettings s;
     s.host = "ditmora.example.org";
-    for (const char* name : {"", "../ditmora.ini", "a/b", ".", ".."}) {
+    for (const char* name : {"", "../ditmora.ini", "a/b", ".", "..", "x\n.run", "/x.run"}) {
         s.setupFileName = name;
         EXPECT_TRUE(s.setupProgramUrl().isEmpty()) << name;
+        EXPECT_FALSE(isPlainFileName(name)) << name;
     }
+    for (const char* name : {"ditmorasetup.run", "..run", "setup v2.run"})
+        EXPECT_TRUE(isPlainFileName(name)) << name;
 }
 
 TEST(UpdateSettings, OnlyAFullHexKeyIsAKey)
