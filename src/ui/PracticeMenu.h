@@ -4,7 +4,7 @@
 #include <QString>
 
 class QMenu;
-class QMenuBar;
+#include <QMenuBar>
 
 namespace ditmora::ui {
 
