@@ -9,7 +9,9 @@ std::vector<std::int16_t> toneSamplesToPcm(const std::vector<std::uint8_t>& samp
 {
     std::vector<std::int16_t> pcm(samples.size());
     std::transform(samples.begin(), samples.end(), pcm.begin(),
-                   [](std::uint8_t s) { return static_cast<std::int16_t>(toneSampleToPcm(s)); });
+                   // 255 widens to 32768, one past the 16-bit range: it saturates,
+                   // as the mixer would have clipped it.
+                   [](std::uint8_t s) { return static_cast<std::int16_t>(std::min(toneSampleToPcm(s), 32767)); });
     return pcm;
 }
 
