@@ -235,8 +235,14 @@ void mixerTap()
         engine.setOutputTap({});
         // A piece not placed right where the one before ended would change a gap.
         int misplaced = 0;
-        for (const Placed& p : placed)
-            misplaced += (p.frame - placed.front().frame) != p.index;
+        std::int64_t worstShift = 0;
+        for (std::size_t i = 1; i < placed.size(); ++i) {
+            // Each piece against the one before: a late placement shows once.
+            const std::int64_t shift =
+                (placed[i].frame - placed[i - 1].frame) - (placed[i].index - placed[i - 1].index);
+            misplaced += shift != 0;
+            worstShift = std::max(worstShift, std::abs(shift));
+        }
         std::map<std::int64_t, std::int16_t> byFrame(heard.begin(), heard.end());
         std::vector<std::int16_t> samples(std::size_t(keyer.emitted()), 0);
         for (const Placed& p : placed)
@@ -245,8 +251,9 @@ void mixerTap()
                 if (it != byFrame.end())
                     samples[std::size_t(p.index + i)] = it->second;
             }
-        std::printf("  %-10s pieces placed off their frame: %d of %zu\n",
-                    spacing == Spacing::Farnsworth ? "Farnsworth" : "Wordsworth", misplaced, placed.size());
+        std::printf("  %-10s pieces placed off their frame: %d of %zu (worst by %lld samples)\n",
+                    spacing == Spacing::Farnsworth ? "Farnsworth" : "Wordsworth", misplaced, placed.size(),
+                    static_cast<long long>(worstShift));
         const Edges e = measureEdges(samples.data(), samples.size(), 0, 127 * 256);
         const RenderedText r = renderText(text, speed, {kPitch, 5.0, kRate});
         const Worst w = measureText(r, speed, 10, &e.rises, &e.falls);
@@ -303,11 +310,15 @@ void sessionCost()
 
 }  // namespace
 
-int main()
+// `bench_standard_timing tap` runs the measurement through the mixer alone.
+int main(int argc, char** argv)
 {
-    timingTable();
-    riseTable();
-    sessionCost();
+    const bool tapOnly = argc > 1 && std::string(argv[1]) == "tap";
+    if (!tapOnly) {
+        timingTable();
+        riseTable();
+        sessionCost();
+    }
     mixerTap();
     return 0;
 }

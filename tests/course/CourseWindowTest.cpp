@@ -21,7 +21,7 @@ using namespace ditmora::course;
 
 namespace {
 
-constexpr double kUnitFrames = 1.2 / 60 * audio::kSampleRate;  // 60 WPM
+constexpr double kUnitFrames = 1.2 / 30 * audio::kSampleRate;  // 30 WPM
 
 // What a listener at the mixer's output heard: bursts read back as characters,
 // by their lengths (a dah is three units, a character gap three, a word gap seven).
@@ -58,7 +58,7 @@ protected:
         settingsPath = dir.filePath("ditmora.ini");
         QFile file(settingsPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[KochCourse]\nLesson=2\nCharacterWpm=60\nEffectiveWpm=60\nVoice=0\nGroupLength=3\n"
+        file.write("[KochCourse]\nLesson=2\nCharacterWpm=30\nEffectiveWpm=30\nVoice=0\nGroupLength=3\n"
                    "SessionMinutes=0.5\nRiseMs=5\nSpacing=farnsworth\n");
     }
 
