@@ -404,6 +404,13 @@ void CourseWindow::stopSession()
 
 void CourseWindow::showProgress()
 {
+    if (player_->playing() && env_.mainPlaying && env_.mainPlaying()) {
+        // The main window started a playback on the same sound: the session ends
+        // and is judged on what was heard, leaving the main window's sound alone.
+        player_->yieldToOther();
+        LabelProgress->setText(tr("The session ended: the main window started playing."));
+        return;
+    }
     if (!player_->playing()) {
         LabelProgress->clear();
         return;

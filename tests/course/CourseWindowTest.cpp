@@ -153,3 +153,22 @@ TEST_F(CourseWindowTest, NextLessonOfferedAtNinetyPercentNotAtEightyNine)
     EXPECT_EQ(again.settings().lesson, 4);
     EXPECT_TRUE(again.settings().autoAdvance);
 }
+
+TEST_F(CourseWindowTest, TheMainWindowStartingEndsTheSessionWithoutCuttingItsSound)
+{
+    bool mainPlaying = false;
+    CourseWindow::Environment env = environment();
+    env.mainPlaying = [&] { return mainPlaying; };
+    CourseWindow window(env);
+    window.show();
+    window.startSession();
+    ASSERT_TRUE(window.player().playing());
+    ASSERT_TRUE(test::waitUntil([&] { return engine.timelineEnd() > 0; }));
+    mainPlaying = true;
+    ASSERT_TRUE(test::waitUntil([&] { return !window.player().playing(); }));
+    EXPECT_TRUE(window.BtnStart->isEnabled());
+    EXPECT_TRUE(window.lastResult().has_value());
+    EXPECT_FALSE(window.lastResult()->completed);
+    EXPECT_TRUE(window.LabelProgress->text().contains("main window"));
+    EXPECT_GT(engine.timelineEnd(), 0) << "what was placed is left to play";
+}
