@@ -6,6 +6,10 @@
 class QMenu;
 #include <QMenuBar>
 
+namespace ditmora::course {
+class CourseMenu;
+}
+
 namespace ditmora::ui {
 
 class FormMain;
@@ -26,10 +30,13 @@ public:
     // when the program has no usable folder (nothing is then kept).
     QString settingsFile() const;
 
+    course::CourseMenu* course() const { return course_; }
+
 private:
     FormMain& form_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
+    course::CourseMenu* course_ = nullptr;
 };
 
 }  // namespace ditmora::ui
