@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QMenuBar>
 #include <QObject>
 #include <QString>
 
 class QMenu;
-#include <QMenuBar>
 
 namespace ditmora::course {
 class CourseMenu;
