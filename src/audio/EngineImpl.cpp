@@ -60,9 +60,11 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             started = followOutputStart(t);
             const double pos = clock.positionAt(t);
             if (!clock.held(t) && static_cast<double>(frontier) < pos - kResyncFrames) {
-                // Fallen far behind: skip to the present rather than play late.
-                frontier = static_cast<std::int64_t>(std::floor(pos));
-                clock.restartDiscipline(t);
+                // The device took nothing for a long while (a machine held up or
+                // suspended, a device that hung): the clock steps back to where
+                // the device is, so what was placed is heard late rather than
+                // skipped. Whoever waits on the clock waits longer with it.
+                clock.release(t, static_cast<double>(frontier));
             }
             first = frontier;
             std::fill_n(accumulator.begin(), 2 * n, 0);

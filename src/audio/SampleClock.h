@@ -64,8 +64,8 @@ public:
     // timeOf() of a frame ahead answers as if the hold lasted its longest:
     // whoever waits on it is woken again when the output starts.
     void hold(SteadyTime t, double frame);
-    // The device started taking samples: the clock runs on from `frame` at time t,
-    // at the nominal rate.
+    // The device started taking samples (or took them again after a long stall):
+    // the clock runs on from `frame` at time t, at the nominal rate.
     void release(SteadyTime t, double frame);
     bool held(SteadyTime t) const { return holding_ && t < anchorTime_; }
 

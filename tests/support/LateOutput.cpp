@@ -24,17 +24,19 @@ std::optional<LateOutput::Time> LateOutput::Log::heardAt(std::size_t index) cons
 }
 
 audio::OutputOpener LateOutput::opener(std::chrono::milliseconds startDelay,
-                                       std::shared_ptr<std::vector<std::shared_ptr<Log>>> logs)
+                                       std::shared_ptr<std::vector<std::shared_ptr<Log>>> logs, Stall stall)
 {
-    return [startDelay, logs](int, audio::RenderFn render, std::string*) -> std::unique_ptr<audio::OutputDevice> {
+    return [startDelay, logs, stall](int, audio::RenderFn render, std::string*) -> std::unique_ptr<audio::OutputDevice> {
         auto log = std::make_shared<Log>();
         logs->push_back(log);
-        return std::make_unique<LateOutput>(std::move(render), startDelay, std::move(log));
+        return std::make_unique<LateOutput>(std::move(render), startDelay, std::move(log), stall);
     };
 }
 
-LateOutput::LateOutput(audio::RenderFn render, std::chrono::milliseconds startDelay, std::shared_ptr<Log> log)
-    : render_(std::move(render)), startDelay_(startDelay), log_(std::move(log)), block_(2 * audio::kBlockFrames)
+LateOutput::LateOutput(audio::RenderFn render, std::chrono::milliseconds startDelay, std::shared_ptr<Log> log,
+                       Stall stall)
+    : render_(std::move(render)), startDelay_(startDelay), stall_(stall), log_(std::move(log)),
+      block_(2 * audio::kBlockFrames)
 {
     log_->opened = std::chrono::steady_clock::now();
     thread_ = std::thread([this] { run(); });
@@ -70,13 +72,16 @@ void LateOutput::run()
     // Block k is heard from start + k block times on, and asked for as block k-1
     // begins to play; block 0 is asked for at once and waits in the buffer.
     const Time start = log_->opened + startDelay_;
-    take(start);
+    const auto heard = [&](std::int64_t k) {
+        return start + blockTime(k) + (stall_.length.count() > 0 && k > stall_.afterBlocks ? stall_.length : std::chrono::milliseconds(0));
+    };
+    take(heard(0));
     std::unique_lock lock(mutex_);
     for (std::int64_t k = 1;; ++k) {
-        if (wake_.wait_until(lock, start + blockTime(k - 1), [this] { return quit_; }))
+        if (wake_.wait_until(lock, heard(k) - blockTime(1), [this] { return quit_; }))
             return;
         lock.unlock();
-        take(start + blockTime(k));
+        take(heard(k));
         lock.lock();
     }
 }

@@ -14,6 +14,13 @@
 
 namespace ditmora::test {
 
+// A stall of an output that plays: after `afterBlocks` blocks it takes nothing
+// for `length`.
+struct OutputStall {
+    std::int64_t afterBlocks = 0;
+    std::chrono::milliseconds length{0};
+};
+
 // An output that starts late, the way a stream on a sound server's idle or
 // suspended sink does: it takes its first block at once (into the server's
 // buffer), plays nothing for `startDelay`, then takes one block each block time,
@@ -34,12 +41,15 @@ public:
         std::optional<Time> heardAt(std::size_t index) const;
     };
 
-    // Every output it opens starts `startDelay` late; each one's log is added to
-    // `logs` (newest last).
-    static audio::OutputOpener opener(std::chrono::milliseconds startDelay,
-                                      std::shared_ptr<std::vector<std::shared_ptr<Log>>> logs);
+    using Stall = OutputStall;
 
-    LateOutput(audio::RenderFn render, std::chrono::milliseconds startDelay, std::shared_ptr<Log> log);
+    // Every output it opens starts `startDelay` late (and stalls as given); each
+    // one's log is added to `logs` (newest last).
+    static audio::OutputOpener opener(std::chrono::milliseconds startDelay,
+                                      std::shared_ptr<std::vector<std::shared_ptr<Log>>> logs, Stall stall = {});
+
+    LateOutput(audio::RenderFn render, std::chrono::milliseconds startDelay, std::shared_ptr<Log> log,
+               Stall stall = {});
     ~LateOutput() override;
 
     bool failed() const override { return false; }
@@ -52,6 +62,7 @@ private:
 
     audio::RenderFn render_;
     std::chrono::milliseconds startDelay_;
+    Stall stall_;
     std::shared_ptr<Log> log_;
     std::string name_ = "late starter";
     std::vector<std::int16_t> block_;
