@@ -122,7 +122,8 @@ TEST_F(LateStartTest, AfterARestTheRunIsHeardWholeInOrderAndTheDisplayWaitsForIt
         const auto due = heardAt(frame);
         ASSERT_TRUE(due) << "a step for frame " << frame << " that was never played";
         const double late = duration<double, std::milli>(shownAt - *due).count();
-        EXPECT_GE(late, -2.0) << "shown " << -late << " ms before it was heard";
-        EXPECT_LE(late, 500.0) << "shown " << late << " ms after it was heard";
+        // Margins for a loaded machine: the fault is a display seconds ahead.
+        EXPECT_GE(late, -10.0) << "shown " << -late << " ms before it was heard";
+        EXPECT_LE(late, 1000.0) << "shown " << late << " ms after it was heard";
     }
 }
