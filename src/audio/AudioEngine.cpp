@@ -33,7 +33,7 @@ bool AudioEngine::open(int index)
     e.failurePending = false;
 
     std::string error;
-    if (e.sdl.ensureStarted())
+    if (e.opener || e.sdl.ensureStarted())
         e.openDevice(&error);
     else
         error = "Audio could not start: " + e.sdl.error();
@@ -49,6 +49,12 @@ bool AudioEngine::open(int index)
 bool AudioEngine::selectDevice(int index)
 {
     return open(index);
+}
+
+void AudioEngine::setOutputOpener(OutputOpener opener)
+{
+    std::lock_guard lock(impl_->outputMutex);
+    impl_->opener = std::move(opener);
 }
 
 int AudioEngine::selectedDevice() const

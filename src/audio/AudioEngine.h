@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/OutputDevice.h"
+
 namespace ditmora::audio {
 
 class ToneVoice;
@@ -53,6 +55,9 @@ public:
     bool open(int index = -1);
     // Selects a device by index and reopens on it; voices keep their state.
     bool selectDevice(int index);
+    // Opens outputs through `opener` instead of SDL from the next open on (tests
+    // and benchmarks: a device that starts late). An empty one restores SDL.
+    void setOutputOpener(OutputOpener opener);
     int selectedDevice() const;
     // Name of the device the mixer plays on now: the selected one, or what the
     // system default currently is; empty when that cannot be told (no device,
@@ -138,6 +143,11 @@ public:
     // Cuts the sound at once and cancels everything queued ahead on the timeline
     // (sound and pauses alike); busy() turns false.
     void stop();
+    // Runs the buffer that the last stop() cut off again, from its start, with
+    // the silence that was queued behind it (a switch of output device stops the
+    // character sounding and plays it again on the new device). Nothing when that
+    // stop cut nothing off, or a run came since.
+    void runAgain();
     // Halts the tone; resume() moves everything not yet heard by the pause's length.
     void pause();
     void resume();

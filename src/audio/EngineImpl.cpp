@@ -53,22 +53,18 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
         const int n = std::min(frames, kMaxChunkFrames);
         std::int64_t first = 0;
         NoiseRing::MixEvents events;
+        bool started = false;
         {
             std::lock_guard lock(mutex);
             const SteadyTime t = SteadyClock::now();
+            started = followOutputStart(t);
             const double pos = clock.positionAt(t);
-            if (newOutput) {
-                // A new device has its own rate and lead. It carries on where the
-                // old one stopped, so nothing placed meanwhile is lost, but not
-                // ahead of the clock: what the old device mixed ahead died with it.
-                clock.restartDiscipline(t);
-                frontier = std::min(frontier, static_cast<std::int64_t>(std::floor(pos)));
-                newOutput = false;
-            }
-            if (static_cast<double>(frontier) < pos - kResyncFrames) {
-                // Fallen far behind: skip to the present rather than play late.
-                frontier = static_cast<std::int64_t>(std::floor(pos));
-                clock.restartDiscipline(t);
+            if (!clock.held(t) && static_cast<double>(frontier) < pos - kResyncFrames) {
+                // The device took nothing for a long while (a machine held up or
+                // suspended, a device that hung): the clock steps back to where
+                // the device is, so what was placed is heard late rather than
+                // skipped. Whoever waits on the clock waits longer with it.
+                clock.release(t, static_cast<double>(frontier));
             }
             first = frontier;
             std::fill_n(accumulator.begin(), 2 * n, 0);
@@ -77,6 +73,8 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             events = noiseRing.mixInto(accumulator.data(), n);
             applyGain(accumulator.data(), out, n, gain);
             frontier += n;
+            if (outputStart == OutputStart::Prebuffered && firstBlockEnd == 0)
+                firstBlockEnd = frontier;
             if (!nothingToPlay())
                 lastActive = t;
             clock.observeBlock(t, frontier);
@@ -86,11 +84,63 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             if (tap)
                 tap(out, n, first);
         }
-        if (events.bufferFinished || events.wentInactive)
+        // The clock started moving with something placed: whoever waits on it
+        // (the player's turn, a display step) looks again.
+        if (started || events.bufferFinished || events.wentInactive)
             notifier.wakeNow();
         out += 2 * n;
         frames -= n;
     }
+}
+
+void AudioEngine::Impl::beginOutput()
+{
+    const SteadyTime t = SteadyClock::now();
+    const auto present = static_cast<std::int64_t>(std::floor(clock.positionAt(t)));
+    // A new device carries on where the old one stopped, so nothing placed
+    // meanwhile is lost; but not ahead of the clock (what the old device mixed
+    // ahead died with it), and not from far behind it (after a rest it starts at
+    // the present).
+    if (frontier < present - kResyncFrames)
+        frontier = present;
+    frontier = std::min(frontier, present);
+    clock.hold(t, static_cast<double>(frontier));
+    heldAt = frontier;
+    outputStart = OutputStart::Opening;
+    firstBlockEnd = 0;
+}
+
+bool AudioEngine::Impl::followOutputStart(SteadyTime t)
+{
+    // Half a block's time: blocks asked for back to back only fill the device's
+    // buffer; a block asked for this long after the one before means the device
+    // has been playing what it was given.
+    constexpr auto kPlayingGap = std::chrono::microseconds(1'000'000LL * kBlockFrames / kSampleRate / 2);
+    switch (outputStart) {
+    case OutputStart::Opening:
+        outputStart = OutputStart::Prebuffered;
+        lastStartBlock = t;
+        return false;
+    case OutputStart::Prebuffered:
+        if (!clock.held(t)) {
+            // It never started within the longest hold; the clock already runs.
+            outputStart = OutputStart::Playing;
+            return false;
+        }
+        if (t - lastStartBlock < kPlayingGap) {
+            lastStartBlock = t;
+            return false;
+        }
+        // The first block is being heard now: the clock starts from its end, the
+        // point it would have reached had the device played at once.
+        outputStart = OutputStart::Playing;
+        clock.release(t, static_cast<double>(firstBlockEnd));
+        scheduleIdleWake();
+        return timelineEnd > heldAt;
+    case OutputStart::Playing:
+        break;
+    }
+    return false;
 }
 
 std::int64_t AudioEngine::Impl::dueFrame() const
@@ -205,9 +255,13 @@ bool AudioEngine::Impl::openDevice(std::string* error)
 {
     {
         std::lock_guard lock(mutex);
-        newOutput = true;
+        beginOutput();
     }
-    device = SdlOutput::open(selected, [this](std::int16_t* out, int frames) { render(out, frames); }, error);
+    RenderFn render = [this](std::int16_t* out, int frames) { this->render(out, frames); };
+    if (opener)
+        device = opener(selected, std::move(render), error);
+    else
+        device = SdlOutput::open(selected, std::move(render), error);
     std::lock_guard lock(mutex);
     outputLatency = device ? device->latencyFrames() : 0;
     return device != nullptr;
@@ -217,7 +271,7 @@ void AudioEngine::Impl::startSilentClock()
 {
     {
         std::lock_guard lock(mutex);
-        newOutput = true;
+        beginOutput();
         outputLatency = 0;  // nothing is heard: the clock itself is the reference
     }
     silentClock = std::make_unique<SilentClock>([this](std::int16_t* out, int frames) { render(out, frames); });

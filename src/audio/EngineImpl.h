@@ -8,6 +8,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/MixBlock.h"
 #include "audio/NoiseRing.h"
+#include "audio/OutputDevice.h"
 #include "audio/SampleClock.h"
 #include "audio/SdlOutput.h"
 #include "audio/SilentClock.h"
@@ -62,6 +63,13 @@ struct AudioEngine::Impl {
     // output. Takes `outputMutex`.
     void wakeOutput();
 
+    // Under `mutex`: a new output is about to start pulling blocks. The clock is
+    // held until the device really takes samples (see render()).
+    void beginOutput();
+    // Under `mutex`, on the audio thread: follows a new output's first blocks;
+    // true when the clock was released just now with sound placed ahead of it.
+    bool followOutputStart(SteadyTime t);
+
     // Under `outputMutex`: opens the selected device (the engine's `selected`).
     bool openDevice(std::string* error);
     void closeOutputs();
@@ -72,7 +80,13 @@ struct AudioEngine::Impl {
     mutable std::mutex mutex;
     SampleClock clock;
     std::int64_t frontier = 0;
-    bool newOutput = true;  // the next block is the first of a new output
+    // How far a new output has come: it opened and has mixed nothing yet; it took
+    // its first block(s) (which a sound server may only buffer); it plays.
+    enum class OutputStart { Opening, Prebuffered, Playing };
+    OutputStart outputStart = OutputStart::Opening;
+    SteadyTime lastStartBlock;           // when the output last took a block while prebuffered
+    std::int64_t heldAt = 0;         // the frame the clock was held at
+    std::int64_t firstBlockEnd = 0;  // the frontier after the output's first block
     // Frames between the clock and what comes out of the speaker: the device's
     // buffer ahead of the mixer.
     std::int64_t outputLatency = 0;
@@ -89,7 +103,8 @@ struct AudioEngine::Impl {
 
     std::mutex outputMutex;
     SdlAudioSystem sdl;
-    std::unique_ptr<SdlOutput> device;
+    OutputOpener opener;
+    std::unique_ptr<OutputDevice> device;
     std::unique_ptr<SilentClock> silentClock;
     // What was closed when the output went to rest, and is reopened at the next sound.
     enum class Rest { None, Device, SilentClock };

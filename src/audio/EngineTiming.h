@@ -38,10 +38,11 @@ inline constexpr std::int64_t kLatencyFrames = kBlockFrames / 4;
 inline constexpr std::int64_t kLookAheadFrames = kSampleRate / 10;
 
 // When the mixer has fallen this far behind the clock (a suspended machine, a
-// device that hung), it skips ahead instead of playing everything late. Shorter
-// stalls (a busy machine) keep every sample: the clock slews back into step
-// within a few seconds, and gaps between tones stay exact meanwhile because they
-// are laid out on the mixer's own frame axis.
+// device that hung, an audio thread starved on a loaded machine), the clock steps
+// back to the mixer: everything placed is still heard, late, and the display
+// steps wait for it. Shorter stalls keep every sample too: the clock slews back
+// into step within a few seconds, and gaps between tones stay exact meanwhile
+// because they are laid out on the mixer's own frame axis.
 inline constexpr std::int64_t kResyncFrames = 24 * kBlockFrames;  // 0.56 s
 
 // After this long with nothing to play (no tone placed ahead, noise drained) the

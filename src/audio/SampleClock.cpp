@@ -40,11 +40,15 @@ SampleClock::SampleClock(SteadyTime origin, int blockFrames)
 
 double SampleClock::positionAt(SteadyTime t) const
 {
-    return anchorFrame_ + seconds(t - anchorTime_) * rate_;
+    const double elapsed = seconds(t - anchorTime_);
+    return anchorFrame_ + (holding_ ? std::max(0.0, elapsed) : elapsed) * rate_;
 }
 
 SteadyTime SampleClock::timeOf(double frame) const
 {
+    // A frame the held clock already stands on was reached when the hold began.
+    if (holding_ && frame <= anchorFrame_)
+        return heldSince_;
     const double s = (frame - anchorFrame_) / rate_;
     // Round up, and one nanosecond more, so that at the returned time the position
     // has really reached the frame despite floating-point rounding.
@@ -58,10 +62,14 @@ void SampleClock::setRate(SteadyTime t, double rate)
     anchorFrame_ = positionAt(t);
     anchorTime_ = t;
     rate_ = rate;
+    holding_ = false;
 }
 
 void SampleClock::observeBlock(SteadyTime t, std::int64_t frontierAfter)
 {
+    // The lead of a device that has not started yet says nothing about its rate.
+    if (held(t))
+        return;
     const double lead = static_cast<double>(frontierAfter) - positionAt(t);
     if (!haveLead_) {
         haveLead_ = true;
@@ -92,6 +100,27 @@ void SampleClock::restartDiscipline(SteadyTime t)
     haveLead_ = false;
     integral_ = 0.0;
     setRate(t, kSampleRate);
+}
+
+void SampleClock::hold(SteadyTime t, double frame)
+{
+    haveLead_ = false;
+    integral_ = 0.0;
+    rate_ = kSampleRate;
+    anchorFrame_ = frame;
+    heldSince_ = t;
+    holding_ = true;
+    anchorTime_ = t + std::chrono::duration_cast<SteadyClock::duration>(kMaxStartHold);
+}
+
+void SampleClock::release(SteadyTime t, double frame)
+{
+    haveLead_ = false;
+    integral_ = 0.0;
+    rate_ = kSampleRate;
+    anchorFrame_ = frame;
+    anchorTime_ = t;
+    holding_ = false;
 }
 
 }  // namespace ditmora::audio

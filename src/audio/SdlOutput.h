@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/RenderFn.h"
+#include "audio/OutputDevice.h"
 
 namespace ditmora::audio {
 
@@ -39,19 +39,17 @@ private:
 
 // One open SDL output device: 16-bit stereo at 22050 Hz in blocks of
 // kBlockFrames, pulling its samples from a render function on SDL's audio thread.
-class SdlOutput {
+class SdlOutput final : public OutputDevice {
 public:
     // index -1 opens the system default. Returns null and sets *error on failure.
     static std::unique_ptr<SdlOutput> open(int index, RenderFn render, std::string* error);
-    ~SdlOutput();  // closes the device; no render call runs after it returns
+    ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
-    // True when SDL stopped the device by itself (it was unplugged or failed).
-    bool failed() const;
-    const std::string& name() const { return name_; }
-    // How long a mixed frame waits in the device's buffers before it is heard.
-    std::int64_t latencyFrames() const { return latency_; }
+    bool failed() const override;
+    const std::string& name() const override { return name_; }
+    std::int64_t latencyFrames() const override { return latency_; }
 
 private:
     SdlOutput(RenderFn render, std::string name);

@@ -7,8 +7,8 @@ namespace ditmora::audio {
 namespace {
 
 // A thread held up by a busy machine catches up by rendering the missed blocks
-// back to back, so nothing is lost; after a stall so long that the mixer skips
-// ahead anyway (a suspended machine) it starts afresh.
+// back to back, so nothing is lost; after a stall so long that the mixer steps
+// its clock back to its frontier anyway (a suspended machine) it starts afresh.
 constexpr std::int64_t kMaxBlocksBehind = kResyncFrames / kBlockFrames;
 
 SteadyClock::duration blockTime(std::int64_t blocks)

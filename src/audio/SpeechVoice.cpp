@@ -34,6 +34,10 @@ SpeechVoice::~SpeechVoice() = default;
 void SpeechVoice::begin()
 {
     auto& e = state_->engine;
+    // Like a tone, a sentence wakes a resting output before it is placed: on a
+    // closed one nothing would mix it, and the next tone's output would start at
+    // the present, past the sentence.
+    e.wakeOutput();
     std::lock_guard lock(e.mutex);
     e.speechTrack.begin(e.placementFrame());
 }

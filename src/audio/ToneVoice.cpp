@@ -8,6 +8,9 @@ namespace ditmora::audio {
 
 struct ToneVoice::State {
     AudioEngine::Impl& engine;
+    // Under the engine's mutex: what the last stop() cut off, for runAgain().
+    std::vector<std::uint8_t> cutOff;
+    std::int64_t silenceAfterCutOff = 0;
 };
 
 ToneVoice::ToneVoice(AudioEngine::Impl& engine) : state_(std::make_unique<State>(State{engine})) {}
@@ -24,6 +27,7 @@ ToneVoice::Placement placeOnTimeline(AudioEngine::Impl& e, std::vector<std::int1
     const auto frames = static_cast<std::int64_t>(samples.size());
     const std::int64_t at = e.takeSpan(frames);
     released = e.toneTrack.place(std::move(samples), at);
+    state_->cutOff.clear();
     return {at, at + frames};
 }
 
@@ -52,12 +56,41 @@ void ToneVoice::stop()
     auto& e = state_->engine;
     ToneTrack::Released released;
     std::lock_guard lock(e.mutex);
+    // The last buffer placed is still sounding (or due) when the timeline
+    // reaches past its end or its samples are not all mixed yet.
+    const bool lastCut = e.toneTrack.pending() && e.toneTrack.end() > e.frontier;
+    state_->silenceAfterCutOff = lastCut ? std::max<std::int64_t>(0, e.timelineEnd - e.toneTrack.end()) : 0;
+    const std::int64_t lastSize = e.toneTrack.end() - e.toneTrack.start();
     released = e.toneTrack.stop();
+    state_->cutOff.clear();
+    if (lastCut && !released.empty() && static_cast<std::int64_t>(released.back().size()) == lastSize)
+        state_->cutOff = std::move(released.back());
     // Whatever was queued ahead, sound or pause, is cancelled: the next sound
     // starts at the present.
     e.timelineEnd = 0;
     e.idleWakeOwed = false;
     e.notifier.cancel();
+}
+
+void ToneVoice::runAgain()
+{
+    std::vector<std::uint8_t> samples;
+    std::int64_t silence = 0;
+    {
+        auto& e = state_->engine;
+        std::lock_guard lock(e.mutex);
+        samples = std::move(state_->cutOff);
+        silence = state_->silenceAfterCutOff;
+        state_->cutOff.clear();
+    }
+    if (samples.empty())
+        return;
+    run(std::move(samples));
+    if (silence > 0) {
+        auto& e = state_->engine;
+        std::lock_guard lock(e.mutex);
+        e.takeSpan(silence);
+    }
 }
 
 void ToneVoice::pause()

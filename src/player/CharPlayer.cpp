@@ -22,7 +22,15 @@ CharPlayer::CharPlayer(ui::FormMain& form) : QObject(&form), form_(form), safety
     // The engine's threads only post a notice; refills and the re-checks of the
     // play step then run here, on the GUI thread, inside the message loop.
     engine.setWakeCallback([this] {
-        QMetaObject::invokeMethod(this, [this] { form_.audio().noise().serviceRefills(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                form_.audio().noise().serviceRefills();
+                // A newly opened output that has just started moves every heard
+                // time: the display steps set their timers again.
+                form_.steps->runDue();
+            },
+            Qt::QueuedConnection);
     });
     engine.noise().setFill([this](std::int16_t* buffer, int bytes) {
         audio::NoiseVoice& noise = form_.audio().noise();

@@ -30,7 +30,8 @@ void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
 
     // 5. The rest of a character still sounding would be lost in a switch of
     //    device anyway; stopping it lets the player's wait end at once.
-    if (engine.tone().busy())
+    const bool toneWasBusy = engine.tone().busy();
+    if (toneWasBusy)
         engine.tone().stop();
 
     // 6. The speech, and with it every sound, follows the system's default output.
@@ -63,8 +64,12 @@ void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
     form_.imgHeadP->setToolTip(toolTip);
     form_.imgHeadP1->setToolTip(toolTip);
 
-    // 11. A playback that was running carries on with its next character; there
-    //     is nothing to start again here.
+    // 11. Something is playing: the character that step 5 cut off plays again,
+    //     whole, on the new output, and the player carries on after it. (When
+    //     nothing was cut off there is nothing to play again: a character already
+    //     heard is not repeated.)
+    if (toneWasBusy && !form_.StopRequested)
+        engine.tone().runAgain();
 }
 
 }  // namespace ditmora::speech

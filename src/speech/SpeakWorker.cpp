@@ -59,14 +59,15 @@ bool TSpeak::sleepUnlessRetired(int ms)
     return !retired_;
 }
 
-bool TSpeak::takePiece(const std::int16_t* samples, int count)
+bool TSpeak::takePiece(std::int16_t* samples, int count)
 {
     if (!heard_) {
-        const auto* first = std::find_if(samples, samples + count, [](std::int16_t v) { return std::abs(v) > kQuietLevel; });
+        auto* first = std::find_if(samples, samples + count, [](std::int16_t v) { return std::abs(v) > kQuietLevel; });
         count -= int(first - samples);
         samples = first;
         heard_ = count > 0;
     }
+    level_.process(samples, count);
     voice_.append(samples, count);
     const int ahead = voice_.msAhead();
     if (ahead > kMaxAheadMs)
@@ -78,6 +79,7 @@ bool TSpeak::takePiece(const std::int16_t* samples, int count)
 void TSpeak::Execute()
 {
     voice_.begin();
+    level_ = SpeechLevel{};
     Resampler resampler(engine_.sampleRate(), audio::kSampleRate);
     std::vector<std::int16_t> converted;
     // A failed synthesis ends the sentence with what it holds, like a finished one.

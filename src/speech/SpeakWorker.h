@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "speech/SpeechLevel.h"
+
 namespace ditmora::audio {
 class SpeechVoice;
 }
@@ -39,7 +41,7 @@ public:
 private:
     void Execute();
     // Accepts the next piece from the engine; false once retired.
-    bool takePiece(const std::int16_t* samples, int count);
+    bool takePiece(std::int16_t* samples, int count);
     // Sleeps up to `ms` unless retired meanwhile; false once retired.
     bool sleepUnlessRetired(int ms);
 
@@ -53,6 +55,7 @@ private:
     std::condition_variable wake_;
     bool retired_ = false;
     bool heard_ = false;  // a sample above the quiet level has been taken
+    SpeechLevel level_;   // of the sentence being said
     std::thread thread_;
 };
 

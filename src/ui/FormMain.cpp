@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>

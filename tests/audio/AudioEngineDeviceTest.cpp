@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/EngineTestSupport.h"
+#include "audio/ToneTrack.h"
+#include "support/LateOutput.h"
 #include "support/TestSupport.h"
 
 namespace ditmora::audio {
@@ -55,6 +58,54 @@ void expectRealTimePlayback(AudioEngine& engine, TapRecorder& tap)
     EXPECT_GT(elapsed, 250ms);
     EXPECT_LT(elapsed, 3s);
     ASSERT_TRUE(waitUntil([&] { return tap.soundingFrames().size() >= samples.size() / 2; }));
+}
+
+// Outputs that start late, or stop taking samples for a while once they play:
+// the tone placed at once is heard whole, sample for sample. An output that
+// starts late holds the clock, so the engine counts the tone as heard only once
+// its last sample has come out. (A stall while playing is noticed only when the
+// device takes samples again: the clock steps back then.)
+TEST(AudioEngineDevices, AnOutputThatStartsLateOrStallsHearsEverySample)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds startDelay;
+        test::LateOutput::Stall stall;
+    };
+    const Case cases[] = {
+        {"starts 1.5 s late", 1500ms, {}},
+        {"stalls 1.5 s while playing", 0ms, {10, 1500ms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
+        AudioEngine engine;
+        engine.setOutputOpener(test::LateOutput::opener(c.startDelay, logs, c.stall));
+        ASSERT_TRUE(engine.open(-1));
+        const auto samples = audibleRamp(framesForMs(600));
+        const auto placed = engine.tone().run(samples);
+        ASSERT_TRUE(waitUntil([&] { return engine.heardFrame() >= placed.end; }));
+        const auto heardAt = std::chrono::steady_clock::now();
+        ASSERT_EQ(logs->size(), 1u);
+        const auto& log = *logs->back();
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard lock(log.mutex);
+            return log.left.size() > samples.size() + std::size_t(c.stall.afterBlocks + 4) * 512;
+        }));
+        std::vector<std::int16_t> played;
+        {
+            std::lock_guard lock(log.mutex);
+            played = log.left;
+        }
+        const auto first = std::find_if(played.begin(), played.end(), [](std::int16_t v) { return v != 0; });
+        ASSERT_GE(played.end() - first, std::ptrdiff_t(samples.size()));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(first[std::ptrdiff_t(i)], toneSampleToPcm(samples[i])) << "sample " << i;
+        const auto lastOut = log.heardAt(std::size_t(first - played.begin()) + samples.size() - 1);
+        ASSERT_TRUE(lastOut);
+        if (c.stall.length.count() == 0)
+            EXPECT_GE(heardAt, *lastOut) << "counted as heard before it came out";
+    }
 }
 
 TEST(AudioEngineDevices, DummyDriverOffersOneDeviceAndOpensIt)

@@ -29,6 +29,9 @@ protected:
         engine.setOutputTap(tap.tap());
         engine.setWakeCallback(wakes.callback());
         ASSERT_TRUE(engine.open(-1)) << engine.lastError();
+        // The clock stands still until the device takes samples.
+        const std::int64_t opened = engine.now();
+        ASSERT_TRUE(waitUntil([&] { return engine.now() > opened; }));
     }
 
     // Waits until the tap has recorded every frame up to `frame`.

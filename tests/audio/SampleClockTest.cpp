@@ -168,5 +168,44 @@ TEST(SampleClock, RestartKeepsThePositionContinuous)
     EXPECT_DOUBLE_EQ(clock.framesPerSecond(), kSampleRate);
 }
 
+// A new output that takes samples only later: the clock stands still until it
+// starts, and nothing reads a hold as time passing.
+TEST(SampleClock, StandsStillWhileANewOutputHasNotStarted)
+{
+    SampleClock clock(at(0), kBlockFrames);
+    clock.hold(at(1.0), 30000.0);
+    EXPECT_TRUE(clock.held(at(1.0)));
+    for (double t : {1.0, 1.5, 3.0, 10.9})
+        EXPECT_DOUBLE_EQ(clock.positionAt(at(t)), 30000.0) << "at " << t << " s";
+    // The device's first blocks tell nothing about its rate while it waits.
+    clock.observeBlock(at(1.0), 30000 + kBlockFrames);
+    EXPECT_DOUBLE_EQ(clock.positionAt(at(2.0)), 30000.0);
+    // A frame already reached was reached when the hold began; one ahead is
+    // answered with the latest the hold can end, no earlier.
+    EXPECT_LE(clock.timeOf(29000.0), at(1.0));
+    EXPECT_GE(clock.timeOf(30001.0), at(1.0) + kMaxStartHold);
+
+    clock.release(at(2.8), 30512.0);
+    EXPECT_FALSE(clock.held(at(2.8)));
+    EXPECT_DOUBLE_EQ(clock.positionAt(at(2.8)), 30512.0);
+    EXPECT_NEAR(clock.positionAt(at(3.8)), 30512.0 + kSampleRate, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(clock.timeOf(30512.0 + kSampleRate) - at(3.8)).count(), 0.0, 1e-6);
+}
+
+// A device that never starts holds nothing for ever: the clock runs on from where
+// it stood once the longest hold is over.
+TEST(SampleClock, AHoldEndsByItselfAfterTheLongestStart)
+{
+    SampleClock clock(at(0), kBlockFrames);
+    clock.hold(at(1.0), 5000.0);
+    const double holdEnd = 1.0 + std::chrono::duration<double>(kMaxStartHold).count();
+    EXPECT_DOUBLE_EQ(clock.positionAt(at(holdEnd)), 5000.0);
+    EXPECT_FALSE(clock.held(at(holdEnd)));
+    EXPECT_NEAR(clock.positionAt(at(holdEnd + 2.0)), 5000.0 + 2.0 * kSampleRate, 1e-6);
+    // From then on the discipline follows the device as usual.
+    clock.observeBlock(at(holdEnd + 2.0), 5000 + 2 * kSampleRate + kBlockFrames);
+    EXPECT_NEAR(clock.positionAt(at(holdEnd + 2.0)), 5000.0 + 2.0 * kSampleRate, 1e-6);
+}
+
 }  // namespace
 }  // namespace ditmora::audio

@@ -4,6 +4,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/EngineTiming.h"
 #include "app/Lifecycle.h"
+#include "audio/EngineTestSupport.h"
 #include "audio/SpeechVoice.h"
 #include "player/ItemPlayer.h"
 #include "speech/Speech.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace ditmora;
@@ -108,6 +110,63 @@ TEST_F(SpeechFlowTest, EachCharSaysTheNameBeforeEveryCharacterAndNeverOverTheTon
     EXPECT_EQ(burstsIn(spans[2].end, spans[3].end + 1000).size(), 4u);
     // Nothing sounds before the first name.
     EXPECT_TRUE(burstsIn(0, spans[0].start).empty());
+}
+
+// A name sounds as loud as the tone at the same volume: the RMS over the spoken
+// part within 3 dB of the RMS of a held tone, and no sample at full scale.
+TEST_F(SpeechFlowTest, NamesAreAsLoudAsTheToneWithoutClipping)
+{
+    test::TapRecorder tap;
+    engine.setOutputTap(tap.tap());
+    engine.setMasterGain(65535, 65535);  // unity: anything clipped shows as full scale
+    form->RadioButtonRptChar->setChecked(true);
+    play("mq5");
+
+    const auto left = [&](const Timeline::Span& span) {
+        std::vector<double> out;
+        for (const auto& f : tap.framesIn(span.start, span.end))
+            out.push_back(f ? double(f->first) : 0.0);
+        return out;
+    };
+    const auto dB = [](const std::vector<double>& v, std::size_t from, std::size_t to) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < to; ++i)
+            sum += v[i] * v[i];
+        return 10.0 * std::log10(sum / double(std::max<std::size_t>(1, to - from)));
+    };
+
+    const auto spans = timeline->spans();
+    ASSERT_EQ(spans.size(), 6u);
+    // The tone: the steady middle of the first dash of "M" (its sound up to the
+    // first silence longer than a sine's zero crossing).
+    const auto m = left(spans[1]);
+    std::size_t dashStart = 0;
+    while (dashStart < m.size() && m[dashStart] == 0.0)
+        ++dashStart;
+    std::size_t dashEnd = dashStart, zeros = 0;
+    while (dashEnd < m.size() && zeros < 40)
+        zeros = m[dashEnd++] == 0.0 ? zeros + 1 : 0;
+    const std::size_t dash = dashEnd - zeros - dashStart;
+    ASSERT_GT(dash, std::size_t(1000)) << "no dash found";
+    const double toneDb = dB(m, dashStart + dash / 5, dashStart + dash * 4 / 5);
+
+    for (std::size_t i = 0; i < spans.size(); i += 2) {
+        ASSERT_TRUE(spans[i].speech);
+        const auto speech = left(spans[i]);
+        double peak = 0.0;
+        for (double v : speech)
+            peak = std::max(peak, std::abs(v));
+        // The spoken part: from the first to the last sample above 1 % of the peak.
+        std::size_t from = 0, to = speech.size();
+        while (from < to && std::abs(speech[from]) < peak / 100)
+            ++from;
+        while (to > from && std::abs(speech[to - 1]) < peak / 100)
+            --to;
+        const double level = dB(speech, from, to) - toneDb;
+        EXPECT_GE(level, -3.0) << "name " << i / 2 << " is " << -level << " dB below the tone";
+        EXPECT_LE(level, 3.0) << "name " << i / 2 << " is " << level << " dB above the tone";
+        EXPECT_LT(peak, 32767.0) << "name " << i / 2 << " reached full scale";
+    }
 }
 
 TEST_F(SpeechFlowTest, EachCharRepeatSaysTheNameBeforeEveryRepetition)

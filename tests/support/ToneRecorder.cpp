@@ -16,22 +16,32 @@ ToneRecorder::~ToneRecorder()
     engine_.setOutputTap({});
 }
 
+void ToneRecorder::add(std::vector<Burst>& bursts, std::int64_t frame, int value, int minGap)
+{
+    if (value == 0)
+        return;
+    if (!bursts.empty() && frame - bursts.back().end < minGap) {
+        bursts.back().end = frame + 1;
+    } else {
+        bursts.push_back({frame, frame + 1, 0});
+    }
+    if (value > bursts.back().peak)
+        bursts.back().peak = value;
+}
+
 void ToneRecorder::onBlock(const std::int16_t* stereo, int frames, std::int64_t firstFrame)
 {
     std::lock_guard lock(mutex_);
-    for (int i = 0; i < frames; ++i) {
-        const int value = std::abs(int(stereo[2 * i]));
-        const std::int64_t frame = firstFrame + i;
-        if (value == 0)
-            continue;
-        if (!bursts_.empty() && frame - bursts_.back().end < minGap_) {
-            bursts_.back().end = frame + 1;
-        } else {
-            bursts_.push_back({frame, frame + 1, 0});
-        }
-        if (value > bursts_.back().peak)
-            bursts_.back().peak = value;
-    }
+    for (int i = 0; i < frames; ++i)
+        add(bursts_, firstFrame + i, std::abs(int(stereo[2 * i])), minGap_);
+}
+
+std::vector<ToneRecorder::Burst> ToneRecorder::burstsIn(const std::vector<std::int16_t>& mono, int minGapFrames)
+{
+    std::vector<Burst> bursts;
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        add(bursts, static_cast<std::int64_t>(i), std::abs(int(mono[i])), minGapFrames);
+    return bursts;
 }
 
 std::vector<ToneRecorder::Burst> ToneRecorder::bursts() const

@@ -26,10 +26,13 @@ public:
     ~ToneRecorder();
 
     std::vector<Burst> bursts() const;
+    // The bursts of a recording made elsewhere (mono, frame 0 first).
+    static std::vector<Burst> burstsIn(const std::vector<std::int16_t>& mono, int minGapFrames = 40);
     std::int64_t lastSoundFrame() const;
     void clear();
 
 private:
+    static void add(std::vector<Burst>& bursts, std::int64_t frame, int value, int minGap);
     void onBlock(const std::int16_t* stereo, int frames, std::int64_t firstFrame);
 
     audio::AudioEngine& engine_;
