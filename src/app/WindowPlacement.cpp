@@ -141,20 +141,23 @@ void placeWithFrame(QWidget& window, const WindowPlacement& stored, const QMargi
         window.setGeometry(place);
 }
 
-// Watches a window until its manager has framed it, then places it once more
-// with the real frame: a title bar pushed above the screen, or a frame larger
-// than the screen, is mended then. The toolkit sends no event when the frame
-// arrives, so the watch looks a few times a second. While the manager frames
-// the window, a late notice of the place it had before can still move it back:
-// for a short while the watch puts it where it belongs again. Without a
-// manager the frame stays empty and the watch gives up after a while.
+// Watches a shown window until its manager has framed it, then places it once
+// more with the real frame: a title bar pushed above the screen, or a frame
+// larger than the screen, is mended then. The toolkit sends no event when the
+// frame arrives, so the watch looks a few times a second. While the manager
+// frames the window, a late notice of the place it had before can still move it
+// back there: for a short while the watch undoes exactly that, and nothing else
+// (the user may already be moving the window). Without a manager the frame
+// stays empty and the watch gives up after a while.
 class FrameWatch : public QObject {
 public:
     static constexpr const char* kName = "FrameWatch";
 
-    FrameWatch(QWidget& window, const WindowPlacement& stored) : QObject(&window), window_(window), stored_(stored)
+    FrameWatch(QWidget& window, const WindowPlacement& stored, const QRect& before, const QMargins& frameUsed)
+        : QObject(&window), window_(window), stored_(stored), before_(before), frameUsed_(frameUsed)
     {
         setObjectName(kName);
+        placed_ = window.geometry();
         timer_.setInterval(50);
         connect(&timer_, &QTimer::timeout, this, &FrameWatch::look);
         timer_.start();
@@ -166,7 +169,9 @@ private:
     {
         if (!framed_.isValid()) {
             const QMargins frame = frameMargins(window_);
-            if (!frame.isNull() && window_.isVisible()) {
+            if (frame == frameUsed_ && !frame.isNull()) {
+                deleteLater();  // placed with the real frame already
+            } else if (!frame.isNull()) {
                 placeWithFrame(window_, stored_, frame);
                 placed_ = window_.geometry();
                 framed_.start();
@@ -175,7 +180,7 @@ private:
             }
             return;
         }
-        if (window_.geometry() != placed_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+        if (window_.geometry() == before_ && before_ != placed_)
             window_.setGeometry(placed_);
         if (framed_.hasExpired(kSettleMs))
             deleteLater();
@@ -185,21 +190,26 @@ private:
     static constexpr int kSettleMs = 1000;
     QWidget& window_;
     const WindowPlacement stored_;
+    const QRect before_;
+    const QMargins frameUsed_;
+    QRect placed_;
     QTimer timer_;
     QElapsedTimer since_;
     QElapsedTimer framed_;
-    QRect placed_;
 };
 
 }  // namespace
 
 void applyPlacement(QWidget& window, const WindowPlacement& stored)
 {
+    const QRect before = window.geometry();
     const QMargins frame = frameMargins(window);
     placeWithFrame(window, stored, frame);
-    // Even a frame known now may be one the manager is still settling.
+    // A window not shown yet gets its frame when it is shown, where the
+    // manager honours the place given; a shown one may still be being framed.
     delete window.findChild<QObject*>(FrameWatch::kName, Qt::FindDirectChildrenOnly);
-    new FrameWatch(window, stored);
+    if (window.isVisible())
+        new FrameWatch(window, stored, before, frame);
 }
 
 void centreOnPrimaryScreen(QWidget& window)
