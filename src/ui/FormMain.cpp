@@ -672,6 +672,15 @@ QWidget* FormMain::buildSoundAndViewBlock()
     ToggleSelfTest = named<QPushButton>("ToggleSelfTest", "Self Test");
     ToggleSelfTest->setCheckable(true);
     ToggleSelfTest->setToolTip("Begin your challenge");
+    // Olive; darker while down, so the mode shows. Each caption in whichever of
+    // black and white reads on its colour.
+    const QColor olive(0x80, 0x80, 0x00);
+    const QColor downOlive(0x50, 0x50, 0x00);
+    ToggleSelfTest->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %5; border-radius: 2px; padding: 3px 8px; }"
+                       " QPushButton:checked { background-color: %3; color: %4; }")
+            .arg(olive.name(), readableTextOn(olive).name(), downOlive.name(), readableTextOn(downOlive).name(),
+                 downOlive.name()));
     BtnInfo = named<QPushButton>("BtnInfo", "About");
     BtnExit = named<QPushButton>("BtnExit", "Exit");
     BtnExit->setToolTip("Quit program");

@@ -204,6 +204,11 @@ TEST_P(ReadabilityTest, ColoursTheProgramFixesStayAsTheyAre)
     EXPECT_EQ(form->StaticTextShow->palette().color(QPalette::WindowText), toQColor(0x7CFC00));
     EXPECT_EQ(form->StaticTextShow->palette().color(QPalette::Window), toQColor(kBlack));
 
+    // The "Self Test" button is olive, as drawn, up and down.
+    QCoreApplication::processEvents();
+    const QImage selfTest = form->ToggleSelfTest->grab().toImage();
+    EXPECT_EQ(QColor(selfTest.pixel(4, 4)), QColor(0x80, 0x80, 0x00));
+
     // The result panel: yellow on dark green, as drawn.
     form->display->setPanelHeight(420);
     form->GroupBoxTest->show();
