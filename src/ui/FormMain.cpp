@@ -421,6 +421,10 @@ QWidget* FormMain::buildParameterColumn()
     values->addWidget(SpinEditRpt, 1, 1);
     values->addWidget(new QLabel("Separation"), 2, 0);
     values->addWidget(SpinEditSeparation, 2, 1);
+    // A wider column widens the captions' side; the numbers keep a usual width.
+    for (QSpinBox* spin : {SpinEditSpeed, SpinEditRpt, SpinEditSeparation})
+        spin->setMaximumWidth(spin->sizeHint().width() + 24);
+    values->setColumnStretch(0, 1);
 
     GroupBoxRpt = named<QGroupBox>("GroupBoxRpt", "Text Repeat");
     RadioButtonRptTxt = named<QRadioButton>("RadioButtonRptTxt", "Whole Text");
@@ -566,10 +570,14 @@ QWidget* FormMain::buildSetColumn()
     select->addWidget(BtnPlaySelected);
 
     imgHeadP = named<QLabel>("imgHeadP");
-    imgHeadP->setPixmap(headphonesPixmap(24));
+    // The pictures in dark grey, or on a dark desktop in its text colour.
+    const QColor background = palette().color(QPalette::Window);
+    const QColor ink = contrastRatio(QColor(0x40, 0x40, 0x40), background) >= 3.0 ? QColor(0x40, 0x40, 0x40)
+                                                                                : palette().color(QPalette::WindowText);
+    imgHeadP->setPixmap(headphonesPixmap(24, ink));
     imgHeadP->hide();
     imgHeadP1 = named<QLabel>("imgHeadP1");
-    imgHeadP1->setPixmap(loudspeakerPixmap(24));
+    imgHeadP1->setPixmap(loudspeakerPixmap(24, ink));
     LabelStatus = named<QLabel>("LabelStatus", "Ready");
     LabelStatus->setTextFormat(Qt::PlainText);
     QFont statusFont = LabelStatus->font();
