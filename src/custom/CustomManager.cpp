@@ -50,8 +50,6 @@ CustomManager::CustomManager(ui::FormMain& form) : QObject(&form), form_(form)
     connect(form.ChkConfused, &QCheckBox::toggled, this, &CustomManager::ChkConfusedChange);
     // Self-test mode enables and disables the boxes too, and leaves them enabled
     // when it gives "Confuse" back: their hints follow whoever changed them.
-    ownRepeatHint_ = form.SpinEditRpt->toolTip();
-    ownSeparationHint_ = form.SpinEditSeparation->toolTip();
     form.SpinEditRpt->installEventFilter(this);
     form.SpinEditSeparation->installEventFilter(this);
 }
@@ -254,7 +252,10 @@ void CustomManager::ChkConfusedChange()
 void CustomManager::updateSpinHints()
 {
     const bool confused = form_.ChkConfused->isChecked();
-    const auto hint = [&](QWidget* box, const QString& own) {
+    // Whatever hint a box has when Confuse's takes its place is its own.
+    const auto hint = [&](QWidget* box, QString& own) {
+        if (box->toolTip() != kConfuseHint)
+            own = box->toolTip();
         box->setToolTip(confused && !box->isEnabled() ? kConfuseHint : own);
     };
     hint(form_.SpinEditRpt, ownRepeatHint_);
