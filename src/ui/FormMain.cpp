@@ -20,6 +20,7 @@
 #include "ui/Contrast.h"
 #include "ui/DeviceIcons.h"
 #include "ui/Display.h"
+#include "ui/FitLabel.h"
 #include "ui/FontScale.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
@@ -152,7 +153,8 @@ int groupTitleWidth(QGroupBox* box, const QString& title)
 // The self test's dark green panels with their large yellow captions.
 QLabel* darkPanel(const char* name, const char* caption, int pixels)
 {
-    auto* panel = named<QLabel>(name, caption);
+    // Typed answers can be longer than the panel: they are drawn smaller, whole.
+    QLabel* panel = named<FitLabel>(name, caption);
     panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);

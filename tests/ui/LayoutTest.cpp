@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -130,6 +132,25 @@ TEST_F(LayoutTest, TheResultPanelShowsEachOfItsCaptionsWhole)
         QCoreApplication::processEvents();
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(caption), panel->contentsRect().width()) << caption;
     }
+    // A typed answer as long as the field takes is drawn smaller, but whole:
+    // the drawn text keeps clear of both edges, and the panel keeps its size.
+    const QSize size = panel->size();
+    panel->setText("WWWWWWWWWW is:");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->size(), size);
+    const QImage drawn = panel->grab().toImage();
+    const QRgb background = drawn.pixel(1, 1);
+    int left = drawn.width();
+    int right = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(left, 0) << "text cut at the left";
+    EXPECT_LT(right, drawn.width() - 1) << "text cut at the right";
+    EXPECT_GT(right - left, drawn.width() / 2) << "text drawn far smaller than it needs";
 }
 
 }  // namespace
