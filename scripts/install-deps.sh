@@ -17,7 +17,7 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libsndfile1-dev
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils imagemagick qt6ct
   pulseaudio pulseaudio-utils sox
 )
 

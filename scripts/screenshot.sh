@@ -6,8 +6,8 @@
 #                                              "darker" palette of qt6ct and Fusion
 #   scripts/screenshot.sh --scale 2 [build]    docs/screenshot-x2.png, as on a screen
 #                                              at 200 % (not kept in the repository)
-# Needs xvfb, x11-utils and imagemagick; --dark also qt6ct
-# (apt-get install xvfb x11-utils imagemagick qt6ct).
+# Needs xvfb, x11-utils, xdotool and imagemagick; --dark also qt6ct
+# (apt-get install xvfb x11-utils xdotool imagemagick qt6ct).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 args=("$@")
@@ -42,6 +42,9 @@ fi
 "$build/ditmora" &
 pid=$!
 sleep 4
+# The start-up shows the About dialog over the window; close it as a user would.
+xdotool key Escape 2>/dev/null || true
+sleep 1
 geometry=$(xwininfo -root -tree | grep '"Ditmora ' | head -1 | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
 import -window root "$XDG_RUNTIME_DIR/root.png"
 kill "$pid"

@@ -180,9 +180,12 @@ void LoadSettings(ui::FormMain& form, const QString& path)
     applyColor(ini, "CFont", form.ColorBtnFont);
     applyColor(ini, "CBackG", form.ColorBtnBackG);
 
+    // Any int is taken here; the placement checks each against the screens
+    // before the window gets it.
+    const WindowPlacement now = currentPlacement(form);
     WindowPlacement placement;
-    placement.top = parseInteger(ini.value(kSettings, "Top"), form.y());
-    placement.left = parseInteger(ini.value(kSettings, "Left"), form.x());
+    placement.top = parseInteger(ini.value(kSettings, "Top"), now.top);
+    placement.left = parseInteger(ini.value(kSettings, "Left"), now.left);
     placement.height = parseInteger(ini.value(kSettings, "Height"), 520);
     placement.width = parseInteger(ini.value(kSettings, "Width"), 840);
     applyPlacement(form, placement);
@@ -211,10 +214,12 @@ bool SaveSettings(ui::FormMain& form, const QString& path)
     }
     ini.setValue(kSettings, "CFont", colorText(form.ColorBtnFont));
     ini.setValue(kSettings, "CBackG", colorText(form.ColorBtnBackG));
-    ini.setValue(kSettings, "Top", std::to_string(form.y()));
-    ini.setValue(kSettings, "Left", std::to_string(form.x()));
-    ini.setValue(kSettings, "Height", std::to_string(form.height()));
-    ini.setValue(kSettings, "Width", std::to_string(form.width()));
+    // What is stored is what the load restores: the frame's corner, the inner size.
+    const WindowPlacement placement = currentPlacement(form);
+    ini.setValue(kSettings, "Top", std::to_string(placement.top));
+    ini.setValue(kSettings, "Left", std::to_string(placement.left));
+    ini.setValue(kSettings, "Height", std::to_string(placement.height));
+    ini.setValue(kSettings, "Width", std::to_string(placement.width));
 
     saveSelection(form, ini);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -8,7 +9,11 @@ class QWidget;
 
 namespace ditmora::app {
 
-// The main window's stored place and size, as the settings file keeps them.
+// The main window's stored place and size, as the settings file keeps them: the
+// window's inner area, without the frame a window manager draws around it. The
+// inner area is what the window places itself by, so a stored place comes back
+// exactly, whenever the manager adds its frame. Any int may come from the file;
+// nothing here trusts the values.
 struct WindowPlacement {
     int top = 0;
     int left = 0;
@@ -20,15 +25,32 @@ struct WindowPlacement {
 inline constexpr QSize kDesignSize{862, 520};
 inline constexpr QSize kSmallestUsable{320, 240};
 
-// Where the window goes: the stored place and size, unless the size is too small
-// to use (then the design size) or the place lies on no screen any more, say
-// after a monitor was removed (then centred on the primary screen).
-QRect resolvePlacement(const WindowPlacement& stored, const QList<QRect>& screens, const QRect& primary);
+// Where the window's inner area goes, for a window manager that draws `frame`
+// around it (zero margins without one):
+// - a size too small to use becomes the design size;
+// - the place is kept while the title bar (the frame's top edge) lies on a
+//   screen with enough of it to grab; otherwise, say after a monitor was
+//   removed, the window is centred on the primary screen;
+// - the whole frame is fitted into the available area of the screen it lands
+//   on: a larger size shrinks to that area, and a window that would hang over
+//   the area's edge is moved back in.
+// Works in 64-bit throughout: no stored value can overflow it.
+QRect resolvePlacement(const WindowPlacement& stored, const QList<QRect>& screens, const QRect& primary,
+                       const QMargins& frame = {});
 
 // A rectangle of `size` centred in `area`.
 QRect centredIn(const QRect& area, const QSize& size);
 
-// Applies resolvePlacement with the screens the window system has now.
+// What the window's frame adds around its inner area now (zero while the
+// window system has not told, or there is no window manager).
+QMargins frameMargins(const QWidget& window);
+
+// The place to store: the inner area.
+WindowPlacement currentPlacement(const QWidget& window);
+
+// Applies resolvePlacement with the screens the window system has now. A window
+// manager tells the size of its frame only once it has framed the window; until
+// then the window is watched, and the place is checked again with the frame.
 void applyPlacement(QWidget& window, const WindowPlacement& stored);
 // Centres the window on the primary screen at its current size.
 void centreOnPrimaryScreen(QWidget& window);

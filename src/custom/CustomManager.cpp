@@ -11,6 +11,8 @@
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
 
+#include <QEvent>
+
 namespace ditmora::custom {
 
 namespace {
@@ -50,6 +52,18 @@ CustomManager::CustomManager(ui::FormMain& form) : QObject(&form), form_(form)
     connect(form.BtnClearSelected, &QPushButton::clicked, this, &CustomManager::BtnClearSelectedClick);
     connect(form.BtnSelectDone, &QPushButton::clicked, this, &CustomManager::BtnSelectDoneClick);
     connect(form.ChkConfused, &QCheckBox::toggled, this, &CustomManager::ChkConfusedChange);
+    // Self-test mode enables and disables the boxes too, and leaves them enabled
+    // when it gives "Confuse" back: their hints follow whoever changed them.
+    form.SpinEditRpt->installEventFilter(this);
+    form.SpinEditSeparation->installEventFilter(this);
+}
+
+bool CustomManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange &&
+        (watched == form_.SpinEditRpt || watched == form_.SpinEditSeparation))
+        updateSpinHints();
+    return QObject::eventFilter(watched, event);
 }
 
 void CustomManager::refreshFromSelection()
@@ -245,20 +259,20 @@ void CustomManager::ChkConfusedChange()
     form_.SpinEditRpt->setEnabled(!confused);
     form_.SpinEditSeparation->setEnabled(!confused);
     form_.ChkHideText->setEnabled(!confused);
-    setSpinHintsForConfuse(confused);
+    updateSpinHints();
 }
 
-void CustomManager::setSpinHintsForConfuse(bool confused)
+void CustomManager::updateSpinHints()
 {
-    if (confused) {
-        keptRepeatHint_ = form_.SpinEditRpt->toolTip();
-        keptSeparationHint_ = form_.SpinEditSeparation->toolTip();
-        form_.SpinEditRpt->setToolTip(kConfuseHint);
-        form_.SpinEditSeparation->setToolTip(kConfuseHint);
-    } else {
-        form_.SpinEditRpt->setToolTip(keptRepeatHint_);
-        form_.SpinEditSeparation->setToolTip(keptSeparationHint_);
-    }
+    const bool confused = form_.ChkConfused->isChecked();
+    // Whatever hint a box has when Confuse's takes its place is its own.
+    const auto hint = [&](QWidget* box, QString& own) {
+        if (box->toolTip() != kConfuseHint)
+            own = box->toolTip();
+        box->setToolTip(confused && !box->isEnabled() ? kConfuseHint : own);
+    };
+    hint(form_.SpinEditRpt, ownRepeatHint_);
+    hint(form_.SpinEditSeparation, ownSeparationHint_);
 }
 
 }  // namespace ditmora::custom

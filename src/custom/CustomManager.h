@@ -38,19 +38,24 @@ public:
     void BtnSelectDoneClick();
     void ChkConfusedChange();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuildPage(int category);
     void rebuildSelectedView();
     void updateCaptions();
     void prelisten(const std::string& entry);
-    void setSpinHintsForConfuse(bool confused);
+    // The Repeat and Separation boxes tell the user to uncheck "Confuse" exactly
+    // while it is what keeps them disabled; otherwise they give their own hints.
+    void updateSpinHints();
 
     ui::FormMain& form_;
     // The Repeat and Separation values the user had before "Confuse" was checked.
     int keptRepeat_ = 1;
     int keptSeparation_ = 1;
-    QString keptRepeatHint_;
-    QString keptSeparationHint_;
+    QString ownRepeatHint_;
+    QString ownSeparationHint_;
 };
 
 }  // namespace ditmora::custom

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
@@ -95,6 +98,11 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
     static ListingIconProvider listingIcons;
     OpenDialog1->setIconProvider(&listingIcons);
     connect(OpenDialog1, &QDialog::finished, this, [this](int result) {
+        // A path typed into the name field leaves its completion list open, and
+        // the list is a window of its own: it would float over the main window.
+        for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>())
+            if (completer->popup())
+                completer->popup()->hide();
         if (result == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
             fileName_ = OpenDialog1->selectedFiles().constFirst();
         LoadTextFile();
@@ -151,6 +159,10 @@ void TextSources::EditTextDblClick()
 
 void TextSources::BtnFileClick()
 {
+    // The dialog opens in the folder of the file chosen last, however it was
+    // chosen: a path typed whole leaves the dialog in the folder it showed.
+    if (!fileName_.isEmpty())
+        OpenDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
     // The file is loaded when the dialog closes, whatever button closed it.
     OpenDialog1->exec();
 }

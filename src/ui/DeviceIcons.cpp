@@ -9,8 +9,6 @@ namespace ditmora::ui {
 
 namespace {
 
-const QColor kInk(0x40, 0x40, 0x40);
-
 // Draws on a transparent square laid out on a 24-unit grid.
 QPixmap drawn(int size, const std::function<void(QPainter&)>& draw)
 {
@@ -25,24 +23,24 @@ QPixmap drawn(int size, const std::function<void(QPainter&)>& draw)
 
 }  // namespace
 
-QPixmap headphonesPixmap(int size)
+QPixmap headphonesPixmap(int size, const QColor& ink)
 {
-    return drawn(size, [](QPainter& p) {
-        p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
+    return drawn(size, [&ink](QPainter& p) {
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(4, 3, 16, 18), 0, 180 * 16);  // the band
         p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
+        p.setBrush(ink);
         p.drawRoundedRect(QRectF(2.5, 11.5, 5, 9), 1.5, 1.5);  // the ear cups
         p.drawRoundedRect(QRectF(16.5, 11.5, 5, 9), 1.5, 1.5);
     });
 }
 
-QPixmap loudspeakerPixmap(int size)
+QPixmap loudspeakerPixmap(int size, const QColor& ink)
 {
-    return drawn(size, [](QPainter& p) {
+    return drawn(size, [&ink](QPainter& p) {
         p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
+        p.setBrush(ink);
         QPainterPath box;
         box.moveTo(2.5, 9);
         box.lineTo(7, 9);
@@ -52,7 +50,7 @@ QPixmap loudspeakerPixmap(int size)
         box.lineTo(2.5, 15);
         box.closeSubpath();
         p.drawPath(box);
-        p.setPen(QPen(kInk, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(10.5, 8, 8, 8), -50 * 16, 100 * 16);  // the sound waves
         p.drawArc(QRectF(9, 4.5, 13, 15), -50 * 16, 100 * 16);

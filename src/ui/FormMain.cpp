@@ -20,6 +20,7 @@
 #include "ui/Contrast.h"
 #include "ui/DeviceIcons.h"
 #include "ui/Display.h"
+#include "ui/FitLabel.h"
 #include "ui/FontScale.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
@@ -35,7 +36,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ditmora::ui {
 
@@ -66,6 +71,8 @@ QSlider* slider(const char* name, int min, int max, int value)
     s->setValue(value);
     s->setPageStep(1);
     s->setTickPosition(QSlider::TicksBelow);
+    // Short enough for the panel's sound column, long enough to set by mouse.
+    s->setMinimumWidth(s->sizeHint().width());
     return s;
 }
 
@@ -78,12 +85,12 @@ QCheckBox* checkBox(const char* name, const QString& caption, bool checked, cons
     return box;
 }
 
-// A column of the control panel: fixed width (for the desktop's font), its group
-// boxes stacked from the top.
-QWidget* fixedColumn(int width, std::initializer_list<QWidget*> boxes)
+// A column of the control panel: its group boxes stacked from the top, as wide
+// as their contents need at least; a wider window shares its extra width out
+// among the columns (by the stretch each column is given where it is placed).
+QWidget* panelColumn(std::initializer_list<QWidget*> boxes)
 {
     auto* column = new QWidget;
-    column->setFixedWidth(panelPixels(width));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -113,10 +120,42 @@ QFont boldPixels(QFont font, int pixels)
     return font;
 }
 
+// Lets a command button be as narrow as its caption needs: the style's usual
+// minimum (80 px in Fusion) would add up across a row to more than the panel
+// has at the first-run width. A wider window still widens them.
+void narrowToCaption(QPushButton* button)
+{
+    const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + icon + frame + 12);
+}
+
+// The width the widest of `captions` takes in `label`'s font.
+int widestCaption(const QLabel* label, std::initializer_list<const char*> captions)
+{
+    int widest = 0;
+    for (const char* caption : captions)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(QString::fromLatin1(caption)));
+    return widest;
+}
+
+// The width a group box needs to show `title` whole, frame included.
+int groupTitleWidth(QGroupBox* box, const QString& title)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = title;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = box->alignment();
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return label.right() + 1 + label.left();
+}
+
 // The self test's dark green panels with their large yellow captions.
 QLabel* darkPanel(const char* name, const char* caption, int pixels)
 {
-    auto* panel = named<QLabel>(name, caption);
+    // Typed answers can be longer than the panel: they are drawn smaller, whole.
+    QLabel* panel = named<FitLabel>(name, caption);
     panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);
@@ -338,13 +377,13 @@ void FormMain::buildPanel()
     PanelMain->setFixedHeight(NormalPanelHeight);
     PanelMain->setAutoFillBackground(true);
 
+    // Extra width goes mostly to the first column, where the text box grows.
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(10);
-    columns->addWidget(buildParameterColumn(), 0, Qt::AlignTop);
-    columns->addWidget(buildSetColumn(), 0, Qt::AlignTop);
-    columns->addWidget(buildSoundAndViewBlock(), 0, Qt::AlignTop);
-    columns->addStretch(1);
+    columns->setSpacing(8);
+    columns->addWidget(buildParameterColumn(), 3, Qt::AlignTop);
+    columns->addWidget(buildSetColumn(), 2, Qt::AlignTop);
+    columns->addWidget(buildSoundAndViewBlock(), 2, Qt::AlignTop);
 
     buildSelfTestBox();
 
@@ -353,7 +392,7 @@ void FormMain::buildPanel()
     auto* content = new QWidget;
     content->setObjectName("PanelContent");
     auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(9, 8, 9, 4);
+    contentLayout->setContentsMargins(8, 8, 8, 4);
     contentLayout->setSpacing(6);
     contentLayout->addLayout(columns);
     contentLayout->addWidget(GroupBoxTest);
@@ -385,6 +424,10 @@ QWidget* FormMain::buildParameterColumn()
     values->addWidget(SpinEditRpt, 1, 1);
     values->addWidget(new QLabel("Separation"), 2, 0);
     values->addWidget(SpinEditSeparation, 2, 1);
+    // A wider column widens the captions' side; the numbers keep a usual width.
+    for (QSpinBox* spin : {SpinEditSpeed, SpinEditRpt, SpinEditSeparation})
+        spin->setMaximumWidth(spin->sizeHint().width() + 24);
+    values->setColumnStretch(0, 1);
 
     GroupBoxRpt = named<QGroupBox>("GroupBoxRpt", "Text Repeat");
     RadioButtonRptTxt = named<QRadioButton>("RadioButtonRptTxt", "Whole Text");
@@ -410,7 +453,7 @@ QWidget* FormMain::buildParameterColumn()
     text->addWidget(EditText, 1);
     text->addWidget(BtnPlayText);
 
-    return fixedColumn(155, {GroupBoxValue, GroupBoxRpt, GroupBoxText});
+    return panelColumn({GroupBoxValue, GroupBoxRpt, GroupBoxText});
 }
 
 QGroupBox* FormMain::buildRandomSetBox()
@@ -499,7 +542,6 @@ QGroupBox* FormMain::buildFileSetBox()
 QWidget* FormMain::buildSetColumn()
 {
     auto* column = new QWidget;
-    column->setFixedWidth(panelPixels(324));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -531,10 +573,14 @@ QWidget* FormMain::buildSetColumn()
     select->addWidget(BtnPlaySelected);
 
     imgHeadP = named<QLabel>("imgHeadP");
-    imgHeadP->setPixmap(headphonesPixmap(24));
+    // The pictures in dark grey, or on a dark desktop in its text colour.
+    const QColor background = palette().color(QPalette::Window);
+    const QColor ink = contrastRatio(QColor(0x40, 0x40, 0x40), background) >= 3.0 ? QColor(0x40, 0x40, 0x40)
+                                                                                : palette().color(QPalette::WindowText);
+    imgHeadP->setPixmap(headphonesPixmap(24, ink));
     imgHeadP->hide();
     imgHeadP1 = named<QLabel>("imgHeadP1");
-    imgHeadP1->setPixmap(loudspeakerPixmap(24));
+    imgHeadP1->setPixmap(loudspeakerPixmap(24, ink));
     LabelStatus = named<QLabel>("LabelStatus", "Ready");
     LabelStatus->setTextFormat(Qt::PlainText);
     QFont statusFont = LabelStatus->font();
@@ -593,7 +639,7 @@ QWidget* FormMain::buildSoundAndViewBlock()
     volume->addWidget(TrackBarVolume, 1);
     volume->addWidget(chkVoice);
 
-    QWidget* sound = fixedColumn(180, {GroupBoxVerticalKey, GroupBoxTone, GroupBoxVolume});
+    QWidget* sound = panelColumn({GroupBoxVerticalKey, GroupBoxTone, GroupBoxVolume});
 
     // View column.
     GroupBoxColor = named<QGroupBox>("GroupBoxColor", "Colors");
@@ -603,6 +649,8 @@ QWidget* FormMain::buildSoundAndViewBlock()
     ColorBtnBackG = new ColorButton("BackG", kNavy);
     ColorBtnBackG->setObjectName("ColorBtnBackG");
     ColorBtnBackG->setToolTip("You can change background\ncolor only when Synesthetic\nis unchecked");
+    narrowToCaption(ColorBtnFont);
+    narrowToCaption(ColorBtnBackG);
     auto* colors = new QHBoxLayout(GroupBoxColor);
     colors->setContentsMargins(6, 2, 6, 4);
     colors->addWidget(ColorBtnFont);
@@ -622,12 +670,12 @@ QWidget* FormMain::buildSoundAndViewBlock()
     for (QCheckBox* box : {ChkFullScreen, ChkHideText, ChkHypnotic, ChkSynesthetic, ChkDitDah})
         opt->addWidget(box);
 
-    QWidget* view = fixedColumn(146, {GroupBoxColor, GroupBoxOpt});
+    QWidget* view = panelColumn({GroupBoxColor, GroupBoxOpt});
 
     auto* soundAndView = new QHBoxLayout;
-    soundAndView->setSpacing(10);
-    soundAndView->addWidget(sound, 0, Qt::AlignTop);
-    soundAndView->addWidget(view, 0, Qt::AlignTop);
+    soundAndView->setSpacing(8);
+    soundAndView->addWidget(sound, 1, Qt::AlignTop);
+    soundAndView->addWidget(view, 1, Qt::AlignTop);
 
     // The command buttons run along the bottom of the two right-hand columns.
     btnStop = named<QPushButton>("btnStop", "Stop");
@@ -635,13 +683,24 @@ QWidget* FormMain::buildSoundAndViewBlock()
     ToggleSelfTest = named<QPushButton>("ToggleSelfTest", "Self Test");
     ToggleSelfTest->setCheckable(true);
     ToggleSelfTest->setToolTip("Begin your challenge");
+    // Olive; darker while down, so the mode shows. Each caption in whichever of
+    // black and white reads on its colour.
+    const QColor olive(0x80, 0x80, 0x00);
+    const QColor downOlive(0x50, 0x50, 0x00);
+    ToggleSelfTest->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %5; border-radius: 2px; padding: 3px 8px; }"
+                       " QPushButton:checked { background-color: %3; color: %4; }")
+            .arg(olive.name(), readableTextOn(olive).name(), downOlive.name(), readableTextOn(downOlive).name(),
+                 downOlive.name()));
     BtnInfo = named<QPushButton>("BtnInfo", "About");
     BtnExit = named<QPushButton>("BtnExit", "Exit");
     BtnExit->setToolTip("Quit program");
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    for (QPushButton* b : {btnStop, ToggleSelfTest, BtnInfo, BtnExit})
+    for (QPushButton* b : {btnStop, ToggleSelfTest, BtnInfo, BtnExit}) {
+        narrowToCaption(b);
         buttons->addWidget(b);
+    }
 
     layout->addLayout(soundAndView);
     layout->addLayout(buttons);
@@ -675,9 +734,12 @@ void FormMain::buildSelfTestBox()
     BtnF7->setFixedWidth(32);
     PanelTestResult = darkPanel("PanelTestResult", "Ready?", 29);
     PanelTestResult->setFixedHeight(38);
+    // Wide enough for the longest of its own captions; a new caption never
+    // resizes it, so nothing around it moves.
+    PanelTestResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    PanelTestResult->setMinimumWidth(widestCaption(PanelTestResult, {"Please type in", "Correct!", "Timeout", "Error!", "Ready?"}) + 8);
 
     GroupBoxTestIO = named<QGroupBox>("GroupBoxTestIO", "");
-    GroupBoxTestIO->setMinimumWidth(232);
     auto* io = new QGridLayout(GroupBoxTestIO);
     io->setContentsMargins(4, 0, 4, 2);
     io->setVerticalSpacing(0);
@@ -689,8 +751,11 @@ void FormMain::buildSelfTestBox()
     io->setColumnStretch(0, 1);
 
     GroupBoxScore = named<QGroupBox>("GroupBoxScore", "Score");
-    GroupBoxScore->setMinimumWidth(134);
+    // As wide as its longest caption from the start: the caption changes after
+    // every answer, and the box beside it must not move.
+    GroupBoxScore->setFixedWidth(std::max(134, groupTitleWidth(GroupBoxScore, "Score 100% (Avg 99s)") + 8));
     PanelScore = darkPanel("PanelScore", "0/0", 24);
+    PanelScore->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BtnResetScore = named<QPushButton>("BtnResetScore", "Reset");
     BtnResetScore->setToolTip("Reset score and results");
     BtnResetScore->setFocusPolicy(Qt::ClickFocus);
@@ -728,8 +793,10 @@ void FormMain::buildSelfTestBox()
     opts->setVerticalSpacing(0);
     opts->setHorizontalSpacing(4);
     const QList<QCheckBox*> options{ChkShowResults, ChkListenError, ChkRetry, ChkAutoEnter, ChkBigDisplay, ChkQuestionMark};
+    // One column: the test group then fits beside the score and the results at
+    // the first-run width, and the panel's height in test mode has room for it.
     for (int i = 0; i < options.size(); ++i)
-        opts->addWidget(options[i], i % 3, i / 3);
+        opts->addWidget(options[i], i, 0);
 
     auto* test = new QHBoxLayout(GroupBoxTest);
     test->setContentsMargins(4, 2, 4, 2);

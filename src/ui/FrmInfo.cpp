@@ -63,8 +63,11 @@ FrmInfo::FrmInfo(update::UpdateSettings settings, QWidget* parent)
     setWindowTitle("About");
     setFixedSize(320, 350);
     setAutoFillBackground(true);
+    // A white page with black text and navy links, whatever the desktop's
+    // colours: a dark desktop's light text would vanish on the white.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
 
     PanelInfo1 = textPanel("PanelInfo1");

@@ -58,8 +58,14 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     setObjectName("frmUpdate");
     setWindowTitle("New version installation");
     setAutoFillBackground(true);
+    // A cream page with black text, and light buttons for the green and maroon
+    // captions, whatever the desktop's colours: a dark desktop's light text and
+    // dark buttons would swallow them.
     QPalette cream = palette();
     cream.setColor(QPalette::Window, toQColor(kCream));
+    cream.setColor(QPalette::WindowText, Qt::black);
+    cream.setColor(QPalette::Button, QColor(0xEE, 0xEE, 0xEE));
+    cream.setColor(QPalette::ButtonText, Qt::black);
     setPalette(cream);
 
     StaticText1 = new QLabel("Pressing [Install] the new version will\n"

@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -189,6 +191,7 @@ TEST(WindowPlacement, AStoredPlaceOffEveryScreenOrAnUnusableSizeIsMended)
 {
     const QRect primary(0, 0, 1920, 1040);
     const QList<QRect> screens{primary, QRect(1920, 0, 1280, 1024)};
+    const QRect centred((1920 - 840) / 2, (1040 - 520) / 2, 840, 520);
     struct Case {
         const char* what;
         WindowPlacement stored;
@@ -197,15 +200,83 @@ TEST(WindowPlacement, AStoredPlaceOffEveryScreenOrAnUnusableSizeIsMended)
     const Case cases[] = {
         {"kept as stored", {100, 200, 520, 840}, QRect(200, 100, 840, 520)},
         {"on the second screen", {50, 2000, 520, 840}, QRect(2000, 50, 840, 520)},
-        {"monitor removed", {100, 4000, 520, 840}, QRect((1920 - 840) / 2, (1040 - 520) / 2, 840, 520)},
-        {"far above", {-5000, 100, 520, 840}, QRect((1920 - 840) / 2, (1040 - 520) / 2, 840, 520)},
+        {"monitor removed", {100, 4000, 520, 840}, centred},
+        {"far above", {-5000, 100, 520, 840}, centred},
         {"zero size", {100, 200, 0, 0}, QRect(200, 100, 862, 520)},
         {"negative size", {100, 200, -20, -40}, QRect(200, 100, 862, 520)},
-        {"only a sliver visible", {100, 1900, 520, 840}, QRect(1900, 100, 840, 520)},
-        {"a corner of 10 px", {1030, 1910, 520, 840}, QRect((1920 - 840) / 2, (1040 - 520) / 2, 840, 520)},
+        {"only a sliver on the first screen", {100, 1900, 520, 840}, QRect(1900, 100, 840, 520)},
+        {"a corner of 10 px", {1030, 1910, 520, 840}, centred},
+        {"top edge just above the screen", {-30, 200, 520, 840}, QRect(200, 0, 840, 520)},
+        {"hanging off the left edge", {100, -700, 520, 840}, QRect(-700, 100, 840, 520)},
+        {"60 px left on the screen", {100, -780, 520, 840}, QRect(-780, 100, 840, 520)},
+        {"20 px left on the screen", {100, -820, 520, 840}, centred},
+        {"taller than the screen", {10, 10, 5000, 840}, QRect(10, 0, 840, 1040)},
+        {"larger than the second screen", {10, 2000, 30000, 30000}, QRect(1920, 0, 1280, 1024)},
+        // The largest and smallest ints: nothing may overflow on the way.
+        {"the largest size", {10, 10, 2147483647, 2147483647}, primary},
+        {"a size of 100000", {10, 10, 100000, 100000}, primary},
+        {"right edge past the int range", {100, 2147483600, 520, 900}, QRect((1920 - 900) / 2, 260, 900, 520)},
+        {"corner at the smallest int", {-2147483647 - 1, -2147483647 - 1, 520, 840}, centred},
+        {"largest corner, largest size", {2147483647, 2147483647, 2147483647, 2147483647}, primary},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolvePlacement(c.stored, screens, primary), c.expected) << c.what;
+}
+
+// The frame a window manager draws counts: its title bar must land on a
+// screen, and the whole frame must fit the screen's area.
+TEST(WindowPlacement, TheFrameOfAWindowManagerIsPlacedOnTheScreenToo)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        const char* what;
+        WindowPlacement stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inner area kept where it was", {40, 100, 520, 840}, QRect(100, 40, 840, 520)},
+        {"title bar above the screen comes down", {0, 0, 520, 840}, QRect(0, 20, 840, 520)},
+        {"frame larger than the screen is fitted", {10, 10, 30000, 30000}, QRect(1, 20, 1278, 775)},
+        {"off every screen: centred with its frame", {-5000, 0, 520, 840}, QRect(220, 20 + (800 - 545) / 2, 840, 520)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolvePlacement(c.stored, {screen}, screen, frame), c.expected) << c.what;
+    // What was placed stays put the next time.
+    for (const Case& c : cases) {
+        const QRect placed = resolvePlacement(c.stored, {screen}, screen, frame);
+        const WindowPlacement again{placed.top(), placed.left(), placed.height(), placed.width()};
+        EXPECT_EQ(resolvePlacement(again, {screen}, screen, frame), placed) << c.what;
+    }
+}
+
+// Hostile geometry in the file never reaches the window unchecked: the window
+// ends up on the screen at a size it can have.
+TEST(WindowPlacement, HostileGeometryInTheFileGivesAWindowOnTheScreen)
+{
+    const char* files[] = {
+        "[Settings]\nWidth=2147483647\nHeight=2147483647\n",
+        "[Settings]\nWidth=30000\nHeight=30000\n",
+        "[Settings]\nLeft=2147483600\nWidth=900\n",
+        "[Settings]\nTop=-2147483648\nLeft=-2147483648\n",
+        "[Settings]\nTop=99999999999999\nWidth=-99999999999\n",
+    };
+    audio::AudioEngine engine;
+    engine.open(-1);
+    for (const char* content : files) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ditmora.ini");
+        writeAll(path, content);
+        ui::FormMain form(engine);
+        LoadSettings(form, path);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(form.geometry())) << content;
+        ASSERT_TRUE(SaveSettings(form, path));
+        IniFile saved;
+        saved.load(path);
+        EXPECT_LE(std::stoll(saved.value("Settings", "Width")), area.width()) << content;
+        EXPECT_LE(std::stoll(saved.value("Settings", "Height")), area.height()) << content;
+    }
 }
 
 class SettingsWindowTest : public ::testing::Test {
@@ -239,8 +310,9 @@ TEST_F(SettingsWindowTest, AMissingFileGivesTheDefaultsOfAFirstRun)
     EXPECT_EQ(form->ToneFrequency, 650);
     EXPECT_TRUE(form->ChkBigDisplay->isChecked());
     EXPECT_TRUE(form->ChkDitDah->isChecked());
-    EXPECT_EQ(form->width(), 840);
-    EXPECT_EQ(form->height(), 520);
+    // 840 by 520, or as much of it as the screen has room for.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(form->size(), QSize(840, 520).boundedTo(room));
     EXPECT_EQ(form->SpinEditTestWait->value(), 10);
 }
 
@@ -390,7 +462,10 @@ TEST(SettingsRoundTrip, EveryKeySurvivesACloseAndAStart)
         EXPECT_TRUE(form.CheckGroupSelected->item(0)->isChecked());
         EXPECT_TRUE(form.CheckGroupSelected->item(1)->isChecked());
         EXPECT_EQ(form.CheckGroupSelected->itemHint(0), "I acknowledge receipt");
-        EXPECT_EQ(form.size(), QSize(900, 560));
+        // As stored, or as much of it as the screen has room for with the frame.
+        const QSize frame = form.frameGeometry().size() - form.size();
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - frame;
+        EXPECT_EQ(form.size(), QSize(900, 560).boundedTo(room));
     }
 }
 

@@ -3,11 +3,13 @@
 // is squeezed below the width its caption needs.
 #include "audio/AudioEngine.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSizes.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QStyleOptionGroupBox>
 #include <QLineEdit>
@@ -16,7 +18,10 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <memory>
 
 using namespace ditmora;
@@ -25,8 +30,23 @@ namespace {
 
 // This test program draws everything at twice the pixels: the scale has to be
 // set before the application object exists, which the shared main() makes.
+// The virtual screen is 2560 by 1600 pixels, as such a screen is: at twice the
+// scale it has the room of a 1280 by 800 one, where the first-run window fits.
 const bool scaledTwice = [] {
     setenv("QT_SCALE_FACTOR", "2", 1);
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        static const std::string config =
+            (QDir::tempPath() + "/ditmora-hidpi-screen-" + QString::number(getpid()) + ".json").toStdString();
+        std::atexit([] { std::remove(config.c_str()); });
+        if (FILE* f = fopen(config.c_str(), "w")) {
+            fputs(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 2560, "height": 1600,
+                      "logicalDpi": 96, "logicalBaseDpi": 96}]})",
+                  f);
+            fclose(f);
+            setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        }
+    }
     return true;
 }();
 
@@ -50,54 +70,9 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return form->isVisible() && form->PanelMain->height() == 260; }, 5000));
     }
 
-    // The width `w` needs so that nothing it shows is cut: its size hint, but
-    // where that hint is a preference rather than a need, what it shows:
-    // - a push button: its icon and caption inside its frame (the style's own
-    //   minimum button width, 80 px in Fusion, is a preference);
-    // - a text entry: its minimum (the hint is a default length; text scrolls);
-    // - a group box: its title (its controls are checked one by one);
-    // - any other container: nothing of its own.
-    static int neededWidth(QWidget* w)
-    {
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            QStyleOptionGroupBox option;
-            option.initFrom(box);
-            option.text = box->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            option.textAlignment = box->alignment();
-            return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).right() + 1;
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-            return button->fontMetrics().horizontalAdvance(button->text()) + icon + frame;
-        }
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w))
-            return w->minimumSizeHint().width();
-        if (w->layout())
-            return 0;
-        return w->sizeHint().width();
-    }
-
-    // Every shown control under `area` at least as wide as it needs. Qt's own
-    // parts of a control (a spin box's edit field) go with the control, and the
-    // big display ignores its hint on purpose: it takes whatever space is left.
     void expectNothingSqueezed(QWidget* area, const char* state)
     {
-        QCoreApplication::processEvents();
-        int judged = 0;
-        for (QWidget* w : area->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(form.get()) || w->objectName().startsWith("qt_") ||
-                w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored || !w->sizeHint().isValid())
-                continue;
-            QString name = w->objectName();
-            if (name.isEmpty())
-                name = QString::fromLatin1(w->metaObject()->className()) + " in " + w->parentWidget()->objectName();
-            EXPECT_GE(w->width(), neededWidth(w)) << state << ", font " << QApplication::font().toString().toStdString()
-                                                  << ": " << name.toStdString();
-            ++judged;
-        }
-        EXPECT_GT(judged, 0) << state;
+        EXPECT_GT(test::expectNothingSqueezed(form.get(), area, state), 0) << state;
     }
 
     void TearDown() override
@@ -123,6 +98,20 @@ TEST_P(HiDpiTest, NoControlIsNarrowerThanItsCaptionNeeds)
     form->display->setPanelHeight(420);
     form->GroupBoxTest->show();
     expectNothingSqueezed(form->GroupBoxTest, "self test");
+}
+
+// The first-run window, at twice the pixels: the panel shows whole, and so do
+// the self-test group and the menu bar above the display.
+TEST_P(HiDpiTest, TheFirstRunWindowShowsItsPanelWhole)
+{
+    if (GetParam() > 0)
+        GTEST_SKIP() << "a larger desktop font needs a wider window; the panel then scrolls";
+    form->resize(840, 520);
+    ASSERT_TRUE(test::waitUntil([&] { return form->width() == 840; }, 5000));
+    test::expectPanelFits(*form, "840 wide at scale 2");
+    form->display->setPanelHeight(420);
+    form->GroupBoxTest->show();
+    test::expectPanelFits(*form, "self test at scale 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, HiDpiTest, ::testing::Values(0, 11, 13),

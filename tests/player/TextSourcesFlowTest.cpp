@@ -8,7 +8,10 @@
 #include "support/LabelSampler.h"
 #include "support/ToneRecorder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QTest>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QTextDocument>
 
 #include <fcntl.h>
+#include <iostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,7 +46,12 @@ public:
         connect(&timer_, &QTimer::timeout, this, &DialogDriver::tick);
         timer_.start(5);
     }
-    void choose(const QString& path) { plan_ = path; planned_ = true; }
+    void choose(const QString& path) { plan_ = path; planned_ = true; typed_ = false; }
+    // As a user who types the whole path into the name field, from wherever the
+    // dialog opened; waits for the completion list the typing brings up.
+    void typeWholePath(const QString& path) { plan_ = path; planned_ = true; typed_ = true; }
+    const QString& openedIn() const { return openedIn_; }
+    bool completionShown() const { return completionShown_; }
     void cancel() { plan_.clear(); planned_ = true; }
     const QStringList& messages() const { return messages_; }
 
@@ -55,7 +64,18 @@ private:
             box->reject();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && planned_) {
             planned_ = false;
+            openedIn_ = dialog->directory().absolutePath();
             const QString path = plan_;
+            if (typed_) {
+                QMetaObject::invokeMethod(dialog, [this, dialog, path] {
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    QTest::keyClicks(name, path);
+                    completionShown_ = QTest::qWaitFor(
+                        [name] { return name->completer() && name->completer()->popup()->isVisible(); }, 5000);
+                    static_cast<QDialog*>(dialog)->accept();
+                }, Qt::QueuedConnection);
+                return;
+            }
             QMetaObject::invokeMethod(dialog, [dialog, path] {
                 if (path.isEmpty()) {
                     dialog->reject();
@@ -74,6 +94,9 @@ private:
     QTimer timer_;
     QString plan_;
     bool planned_ = false;
+    bool typed_ = false;
+    QString openedIn_;
+    bool completionShown_ = false;
     QStringList messages_;
 };
 
@@ -286,6 +309,24 @@ TEST_F(TextSourcesFlow, TheFileDialogStartsAtHomeAndOffersTextFiles)
     EXPECT_EQ(dialog->windowTitle(), "Choose a text file");
     EXPECT_EQ(dialog->nameFilters(), QStringList({"Text (*.txt)"}));
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QDir::homePath()).canonicalPath());
+}
+
+TEST_F(TextSourcesFlow, TheDialogOpensWhereTheLastFileWasChosenAndLeavesNoListBehind)
+{
+    QDir(dir.path()).mkdir("songs");
+    const QString song = writeFile("songs/song.txt", "cq cq\n");
+    // Typed whole from the home folder, where the dialog starts.
+    driver->typeWholePath(song);
+    form->BtnFile->click();
+    EXPECT_EQ(memo(), "CQ CQ");
+    for (QCompleter* completer : form->textSources->OpenDialog1->findChildren<QCompleter*>())
+        EXPECT_FALSE(completer->popup()->isVisible()) << "the completion list floats over the window";
+    if (!driver->completionShown())
+        std::cerr << "note: no completion list came up for the typed path\n";
+
+    // The next time the dialog opens in that file's folder.
+    loadCancelled();
+    EXPECT_EQ(QDir(driver->openedIn()).canonicalPath(), QDir(dir.filePath("songs")).canonicalPath());
 }
 
 TEST_F(TextSourcesFlow, AFileLoadsInCapitalsLineByLine)

@@ -56,6 +56,9 @@ TEST_F(TestModeTest, LeavingTheModeGivesBackTheUsersOwnSettings)
     EXPECT_EQ(form->SpinEditSeparation->value(), 0);
     EXPECT_TRUE(form->SpinEditRpt->isEnabled());
     EXPECT_TRUE(form->SpinEditSeparation->isEnabled());
+    // Enabled, so their hints no longer tell the user to uncheck Confuse.
+    EXPECT_FALSE(form->SpinEditRpt->toolTip().contains("Confuse"));
+    EXPECT_FALSE(form->SpinEditSeparation->toolTip().contains("Confuse"));
     EXPECT_FALSE(form->ChkHideText->isChecked());
     EXPECT_TRUE(form->ChkHideText->isEnabled());
     EXPECT_TRUE(form->RadioButtonFile->isEnabled());

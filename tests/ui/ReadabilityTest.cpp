@@ -9,6 +9,9 @@
 #include "ui/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
+#include "ui/FrmInfo.h"
+#include "ui/FrmUpdate.h"
+#include "update/UpdateSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
@@ -105,13 +109,14 @@ protected:
     // Every visible text-bearing control inside `area`, as the window draws it.
     std::vector<Reading> read(QWidget* area)
     {
-        auto* scroll = form->findChild<QScrollArea*>("PanelScroll");
+        QWidget* top = area->window();
+        auto* scroll = top->findChild<QScrollArea*>("PanelScroll");
         std::vector<Reading> readings;
         QList<QWidget*> widgets = area->findChildren<QWidget*>();
         widgets.prepend(area);
         for (QWidget* w : widgets) {
             // The control panel scrolls when its content is taller than the panel.
-            if (scroll->widget()->isAncestorOf(w))
+            if (scroll && scroll->widget()->isAncestorOf(w))
                 scroll->ensureWidgetVisible(w, 0, 0);
             QCoreApplication::processEvents();
             // Only what is wholly in sight: a control partly scrolled away may
@@ -119,11 +124,11 @@ protected:
             if (!carriesText(w) || !w->isVisible() || w->visibleRegion().boundingRect() != w->rect() ||
                 textOf(w).trimmed().isEmpty())
                 continue;
-            const QRect rect(w->mapTo(form.get(), QPoint(0, 0)), w->size());
-            const QImage with = form->grab(rect).toImage();
+            const QRect rect(w->mapTo(top, QPoint(0, 0)), w->size());
+            const QImage with = top->grab(rect).toImage();
             const QString text = textOf(w);
             setTextOf(w, QString());
-            const QImage without = form->grab(rect).toImage();
+            const QImage without = top->grab(rect).toImage();
             setTextOf(w, text);
             double best = 1.0;
             for (int y = 0; y < std::min(with.height(), without.height()); ++y)
@@ -204,12 +209,63 @@ TEST_P(ReadabilityTest, ColoursTheProgramFixesStayAsTheyAre)
     EXPECT_EQ(form->StaticTextShow->palette().color(QPalette::WindowText), toQColor(0x7CFC00));
     EXPECT_EQ(form->StaticTextShow->palette().color(QPalette::Window), toQColor(kBlack));
 
+    // The "Self Test" button is olive, as drawn, up and down.
+    QCoreApplication::processEvents();
+    const QImage selfTest = form->ToggleSelfTest->grab().toImage();
+    EXPECT_EQ(QColor(selfTest.pixel(4, 4)), QColor(0x80, 0x80, 0x00));
+
     // The result panel: yellow on dark green, as drawn.
     form->display->setPanelHeight(420);
     form->GroupBoxTest->show();
     QCoreApplication::processEvents();
     const QImage panel = form->PanelTestResult->grab().toImage();
     EXPECT_EQ(QColor(panel.pixel(2, 2)), QColor(0x00, 0x40, 0x00));
+}
+
+// The clearest contrast of a label's picture against what lies under it.
+double pictureContrast(QLabel* label)
+{
+    QCoreApplication::processEvents();
+    const QPixmap picture = label->pixmap();
+    const QImage with = label->grab().toImage();
+    label->setPixmap(QPixmap());
+    const QImage without = label->grab().toImage();
+    label->setPixmap(picture);
+    double best = 1.0;
+    for (int y = 0; y < std::min(with.height(), without.height()); ++y)
+        for (int x = 0; x < std::min(with.width(), without.width()); ++x)
+            best = std::max(best, ui::contrastRatio(QColor(with.pixel(x, y)), QColor(without.pixel(x, y))));
+    return best;
+}
+
+TEST_P(ReadabilityTest, ThePicturesAndTheCustomManagerRead)
+{
+    // Pictures are not text: 3:1 is the usual floor for graphics.
+    form->imgHeadP->show();
+    for (QLabel* picture : {form->imgHeadP, form->imgHeadP1})
+        EXPECT_GE(pictureContrast(picture), 3.0) << (dark() ? "dark" : "light") << " palette: "
+                                                 << picture->objectName().toStdString();
+    form->ChkCustom->setChecked(true);
+    ASSERT_TRUE(test::waitUntil([&] { return form->GroupBoxCusContainer->isVisible(); }, 5000));
+    expectReadable(form->GroupBoxCusContainer);
+}
+
+TEST_P(ReadabilityTest, TheAboutAndUpdateDialogsRead)
+{
+    update::UpdateSettings settings;
+    settings.host = "ditmora.example.org";
+    settings.chatLink = "https://chat.example.org/join/ditmora";
+    settings.contactAddress = "author@example.org";
+    settings.setupFileName = "ditmorasetup.run";
+    ui::FrmInfo about(settings);
+    about.show();
+    ASSERT_TRUE(test::waitUntil([&] { return about.isVisible() && !about.PanelInfo1->text().isEmpty(); }, 5000));
+    expectReadable(&about);
+    ui::FrmUpdate update(settings, engine);
+    update.show();
+    ASSERT_TRUE(test::waitUntil([&] { return update.isVisible(); }, 5000));
+    update.StatusBar1->showMessage("Press Install to get the new version");
+    expectReadable(&update);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ReadabilityTest, ::testing::Values(false, true),

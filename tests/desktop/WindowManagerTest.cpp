@@ -1,0 +1,272 @@
+// The real program under a real window manager (openbox on a virtual X server):
+// the window opens where it was left, restart after restart, with its title bar
+// on the screen, however the settings file and the scale factor have it.
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <string>
+#include <memory>
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+// One virtual screen with openbox on it, shared by every test here.
+class Desktop {
+public:
+    static Desktop* get()
+    {
+        static std::unique_ptr<Desktop> desktop = [] {
+            auto d = std::make_unique<Desktop>();
+            if (!d->start())
+                d.reset();
+            return d;
+        }();
+        return desktop.get();
+    }
+
+    ~Desktop()
+    {
+        for (QProcess* p : {&wm_, &server_}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000))
+                    p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString display() const { return display_; }
+    const QString& home() const { return homePath_; }
+
+    // What an X tool prints, run against this screen.
+    QString run(const QString& tool, const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        if (!p.waitForFinished(10000))
+            return {};
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+private:
+    bool start()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty() ||
+            QStandardPaths::findExecutable("xwininfo").isEmpty() || QStandardPaths::findExecutable("xprop").isEmpty())
+            return false;
+        homePath_ = home_.path();
+        // The server picks a free display and writes its number to its output.
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                               QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
+        if (!server_.waitForStarted(10000))
+            return false;
+        if (!ditmora::test::waitUntil([&] {
+                server_.waitForReadyRead(50);
+                output_ += server_.readAllStandardOutput();
+                return output_.contains('\n');
+            }, 20000))
+            return false;
+        display_ = ":" + QString::fromLatin1(output_.trimmed());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.insert("HOME", homePath_);
+        env.insert("XDG_CONFIG_HOME", homePath_ + "/wm-config");
+        wm_.setProcessEnvironment(env);
+        wm_.start("openbox", {"--sm-disable"});
+        if (!wm_.waitForStarted(10000))
+            return false;
+        // The manager announces itself on the root window once it manages.
+        return ditmora::test::waitUntil(
+            [&] { return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000);
+    }
+
+    QTemporaryDir home_;
+    QString homePath_;
+    QProcess server_;
+    QProcess wm_;
+    QByteArray output_;
+    QString display_;
+};
+
+using Values = std::map<std::string, std::string>;
+
+// The four geometry values of the settings file.
+Values readGeometry(const QString& path)
+{
+    Values values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int eq = line.indexOf('=');
+        const std::string key = line.left(eq).trimmed().toStdString();
+        if (eq > 0 && (key == "Top" || key == "Left" || key == "Width" || key == "Height"))
+            values[key] = line.mid(eq + 1).trimmed().toStdString();
+    }
+    return values;
+}
+
+// The outer rectangle (frame included) of the top-level window titled `title`,
+// as the X server has it: the inner area where xwininfo finds it, grown by the
+// frame the manager says it drew (_NET_FRAME_EXTENTS: left, right, top, bottom).
+QRect frameOnScreen(const Desktop& desktop, const QString& title)
+{
+    const QString info = desktop.run("xwininfo", {"-name", title});
+    const auto number = [&](const char* label) {
+        const QRegularExpressionMatch m = QRegularExpression(QString(label) + R"(:\s*(-?\d+))").match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    const QRect inner(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+    const QString extents = desktop.run("xprop", {"-name", title, "_NET_FRAME_EXTENTS"});
+    const QRegularExpressionMatch m = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(extents);
+    if (!m.hasMatch())
+        return inner;
+    return inner.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        binary = ditmora::test::programBinary();
+        if (binary.isEmpty())
+            GTEST_SKIP() << "the program is not built";
+        desktop = Desktop::get();
+        if (!desktop)
+            GTEST_SKIP() << "Xvfb, openbox, xwininfo or xprop is missing (scripts/install-deps.sh installs them)";
+        ASSERT_TRUE(home.isValid());
+        QDir().mkpath(home.path() + "/config/ditmora");
+        QDir().mkpath(home.path() + "/runtime");
+        QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        iniPath = home.path() + "/config/ditmora/ditmora.ini";
+    }
+
+    void store(const QByteArray& settings)
+    {
+        QFile file(iniPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\n" + settings);
+    }
+
+    // Starts the program, waits until the start-up has placed the window (the
+    // About dialog it then opens is up), notes where the window is, and ends
+    // it with a termination signal, which saves the settings.
+    QRect runOnce(const QString& scale = "1")
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", desktop->display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_SCALE_FACTOR", scale);
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(binary, {});
+        if (!program.waitForStarted(20000))
+            return {};
+        const bool up = ditmora::test::waitUntil([&] { return frameOnScreen(*desktop, "About").width() > 0; }, 60000);
+        // The window settles once the manager has framed it and the program has
+        // checked its place against the frame: two looks in a row agree.
+        QRect frame;
+        ditmora::test::waitUntil(
+            [&] {
+                const QRect before = frameOnScreen(*desktop, "Ditmora by QX7RTV");
+                QThread::msleep(400);
+                frame = frameOnScreen(*desktop, "Ditmora by QX7RTV");
+                return frame == before;
+            },
+            20000);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        EXPECT_TRUE(up) << "the start-up never reached the About dialog";
+        return frame;
+    }
+
+    static bool titleBarOnScreen(const QRect& frame)
+    {
+        return frame.top() >= 0 && frame.top() + 20 <= kScreenHeight && frame.left() + 48 <= kScreenWidth &&
+               frame.right() >= 48;
+    }
+
+    QString binary;
+    Desktop* desktop = nullptr;
+    QTemporaryDir home;
+    QString iniPath;
+};
+
+TEST_F(WindowManagerTest, TheWindowOpensWhereItWasLeftRestartAfterRestart)
+{
+    store("Top=40\nLeft=100\nHeight=520\nWidth=840\n");
+    QRect first;
+    for (int run = 1; run <= 10; ++run) {
+        const QRect frame = runOnce();
+        const Values saved = readGeometry(iniPath);
+        ASSERT_EQ(saved.at("Top"), "40") << "run " << run;
+        ASSERT_EQ(saved.at("Left"), "100") << "run " << run;
+        ASSERT_EQ(saved.at("Width"), "840") << "run " << run;
+        ASSERT_EQ(saved.at("Height"), "520") << "run " << run;
+        // The window really is there, in a frame with a title bar above it.
+        if (run == 1)
+            first = frame;
+        EXPECT_EQ(frame, first) << "run " << run;
+        EXPECT_GT(frame.height(), 520) << "no frame: is the window manager running?";
+        EXPECT_TRUE(titleBarOnScreen(frame)) << "run " << run;
+    }
+}
+
+TEST_F(WindowManagerTest, TooLargeOrOffScreenPlacesOpenFittedWithTheTitleBarOnTheScreen)
+{
+    struct Case {
+        const char* what;
+        QByteArray settings;
+        QString scale;
+        bool wholeOnScreen;  // fitted or centred by the program, not left where stored
+    };
+    const Case cases[] = {
+        {"at the top edge", "Top=0\nLeft=0\nHeight=520\nWidth=840\n", "1", false},
+        {"larger than the screen", "Top=10\nLeft=10\nHeight=30000\nWidth=30000\n", "1", true},
+        {"the largest int", "Top=10\nLeft=10\nHeight=2147483647\nWidth=2147483647\n", "1", true},
+        {"corner far out", "Top=-2147483648\nLeft=-2147483648\nHeight=520\nWidth=840\n", "1", true},
+        {"right edge overflow", "Top=100\nLeft=2147483600\nHeight=520\nWidth=900\n", "1", true},
+        {"a large window at twice the scale", "Top=0\nLeft=0\nHeight=1040\nWidth=1680\n", "2", true},
+        {"first run at twice the scale", "", "2", true},
+    };
+    for (const Case& c : cases) {
+        store(c.settings);
+        const QRect frame = runOnce(c.scale);
+        EXPECT_TRUE(titleBarOnScreen(frame)) << c.what << ": frame at " << frame.x() << "," << frame.y();
+        EXPECT_LE(frame.width(), kScreenWidth) << c.what;
+        EXPECT_LE(frame.height(), kScreenHeight) << c.what;
+        if (c.wholeOnScreen)
+            EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(frame)) << c.what;
+        // What is saved is the place the window got, not the hostile value.
+        const Values saved = readGeometry(iniPath);
+        EXPECT_LE(std::stoll(saved.at("Width")) * c.scale.toInt(), kScreenWidth) << c.what;
+        EXPECT_LE(std::stoll(saved.at("Height")) * c.scale.toInt(), kScreenHeight) << c.what;
+        EXPECT_GE(std::stoll(saved.at("Top")), 0) << c.what;
+    }
+}
+
+}  // namespace
