@@ -9,7 +9,7 @@ namespace ditmora::audio {
 struct ToneVoice::State {
     AudioEngine::Impl& engine;
     // Under the engine's mutex: what the last stop() cut off, for runAgain().
-    std::vector<std::uint8_t> cutOff;
+    std::vector<std::int16_t> cutOff;
     std::int64_t silenceAfterCutOff = 0;
 };
 
@@ -19,15 +19,16 @@ ToneVoice::~ToneVoice() = default;
 
 namespace {
 
-ToneVoice::Placement placeOnTimeline(AudioEngine::Impl& e, std::vector<std::int16_t> samples)
+ToneVoice::Placement placeOnTimeline(ToneVoice::State& state, std::vector<std::int16_t> samples)
 {
+    AudioEngine::Impl& e = state.engine;
     e.wakeOutput();
     ToneTrack::Released released;  // freed after the lock is released
     std::lock_guard lock(e.mutex);
     const auto frames = static_cast<std::int64_t>(samples.size());
     const std::int64_t at = e.takeSpan(frames);
     released = e.toneTrack.place(std::move(samples), at);
-    state_->cutOff.clear();
+    state.cutOff.clear();
     return {at, at + frames};
 }
 
@@ -36,12 +37,12 @@ ToneVoice::Placement placeOnTimeline(AudioEngine::Impl& e, std::vector<std::int1
 ToneVoice::Placement ToneVoice::run(std::vector<std::uint8_t> samples)
 {
     // Widened before the mixer's lock is taken.
-    return placeOnTimeline(state_->engine, toneSamplesToPcm(samples));
+    return placeOnTimeline(*state_, toneSamplesToPcm(samples));
 }
 
 ToneVoice::Placement ToneVoice::runPcm(std::vector<std::int16_t> samples)
 {
-    return placeOnTimeline(state_->engine, std::move(samples));
+    return placeOnTimeline(*state_, std::move(samples));
 }
 
 bool ToneVoice::busy() const
@@ -74,7 +75,7 @@ void ToneVoice::stop()
 
 void ToneVoice::runAgain()
 {
-    std::vector<std::uint8_t> samples;
+    std::vector<std::int16_t> samples;
     std::int64_t silence = 0;
     {
         auto& e = state_->engine;
@@ -85,7 +86,7 @@ void ToneVoice::runAgain()
     }
     if (samples.empty())
         return;
-    run(std::move(samples));
+    runPcm(std::move(samples));
     if (silence > 0) {
         auto& e = state_->engine;
         std::lock_guard lock(e.mutex);
