@@ -3,8 +3,14 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QMenu;
-class QMenuBar;
+#include <QMenuBar>
+
+namespace ditmora::stats {
+class DrillWindow;
+class StatsWindow;
+}
 
 namespace ditmora::ui {
 
@@ -18,6 +24,7 @@ class PracticeMenu : public QObject {
     Q_OBJECT
 public:
     explicit PracticeMenu(FormMain& form);
+    ~PracticeMenu() override;
 
     QMenuBar* menuBar() const { return bar_; }
     QMenu* menu() const { return menu_; }
@@ -26,10 +33,22 @@ public:
     // when the program has no usable folder (nothing is then kept).
     QString settingsFile() const;
 
+    // Opens (or raises) the statistics window and the character drill.
+    void showStatistics();
+    void showDrill();
+
 private:
+    void addHistoryEntries();
+    // The option is kept in the settings file, section [Practice].
+    void loadWeakFirst();
+    void saveWeakFirst(bool on);
+
     FormMain& form_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
+    QAction* weakFirst_ = nullptr;
+    stats::StatsWindow* statsWindow_ = nullptr;
+    stats::DrillWindow* drillWindow_ = nullptr;
 };
 
 }  // namespace ditmora::ui
