@@ -261,10 +261,10 @@ void DrillWindow::showScore()
         LabelDrillScore->clear();
         return;
     }
-    LabelDrillScore->setText(tr("%1 of %2 right, mean reaction %3 ms")
-                                 .arg(correct_)
-                                 .arg(answers_)
-                                 .arg(correct_ > 0 ? reactionSum_ / correct_ : 0));
+    QString text = tr("%1 of %2 right").arg(correct_).arg(answers_);
+    if (correct_ > 0)
+        text += tr(", mean reaction %1 ms").arg(reactionSum_ / correct_);
+    LabelDrillScore->setText(text);
 }
 
 bool DrillWindow::eventFilter(QObject* watched, QEvent* event)

@@ -22,6 +22,13 @@ namespace {
 
 std::atomic<int> connectionCounter{0};
 
+// Qt binds a null QString as SQL NULL, which the NOT NULL columns refuse; an
+// empty answer (a timeout) is an empty text.
+QString sqlText(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 }  // namespace
 
 // The writer thread: owns the one connection that writes, runs the queued work
@@ -192,7 +199,7 @@ struct HistoryStore::Writer {
         qint64 row = 0;
         if (!execBound(QStringLiteral("INSERT INTO sessions(kind, started, ended, wpm, effective_wpm, set_name) "
                                  "VALUES(?, ?, ?, ?, ?, ?)"),
-                  {int(info.kind), info.startMs, info.endMs, info.wpm, info.effectiveWpm, info.set}, &row))
+                  {int(info.kind), info.startMs, info.endMs, info.wpm, info.effectiveWpm, sqlText(info.set)}, &row))
             return false;
         rowIds[id] = row;
         return true;
@@ -202,7 +209,7 @@ struct HistoryStore::Writer {
     {
         return execBound(QStringLiteral("INSERT INTO items(session_id, at, sent, received, verdict, answer_ms, retry, "
                                    "listen_error) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {sessionRow, item.atMs, item.sent, item.received, int(item.verdict), item.answerMs,
+                    {sessionRow, item.atMs, sqlText(item.sent), sqlText(item.received), int(item.verdict), item.answerMs,
                      int(item.retry), int(item.listenError)});
     }
 };
@@ -353,7 +360,7 @@ bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* erro
                 if (found == sessionRows.end()) {
                     const SessionInfo& s = row.session;
                     for (const QVariant& v : QVariantList{int(s.kind), s.startMs, s.endMs, s.wpm, s.effectiveWpm,
-                                                          s.set})
+                                                          sqlText(s.set)})
                         session.addBindValue(v);
                     if (!session.exec()) {
                         *text = session.lastError().text();
@@ -363,7 +370,7 @@ bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* erro
                     found = sessionRows.emplace(row.sessionId, session.lastInsertId().toLongLong()).first;
                 }
                 const JudgedItem& it = row.item;
-                for (const QVariant& v : QVariantList{found->second, it.atMs, it.sent, it.received, int(it.verdict),
+                for (const QVariant& v : QVariantList{found->second, it.atMs, sqlText(it.sent), sqlText(it.received), int(it.verdict),
                                                       it.answerMs, int(it.retry), int(it.listenError)})
                     item.addBindValue(v);
                 if (!item.exec()) {

@@ -1,11 +1,12 @@
 #include "stats/StatsCharts.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFont>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QWidget>
@@ -37,26 +38,32 @@ void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWid
 {
     clearChart(chart, styleFrom);
     chart.setTitle(QObject::tr("Accuracy per character, weakest first"));
+    // Bars across, one row per character: a label per bar stays readable where a
+    // row of thirty narrow columns would elide them. The category axis counts
+    // from the bottom, so the weakest is added last to stand on top.
     auto* set = new QBarSet(QObject::tr("Accuracy %"));
     QStringList labels;
     const int shown = std::min<int>(kChartCharacters, int(figures.characters.size()));
-    for (int i = 0; i < shown; ++i) {
+    for (int i = shown - 1; i >= 0; --i) {
         const CharFigure& f = figures.characters[std::size_t(i)];
         *set << 100.0 * f.accuracy();
         labels << QString(f.ch);
     }
-    auto* series = new QBarSeries;
+    auto* series = new QHorizontalBarSeries;
     series->append(set);
     chart.addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    auto* y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setLabelFormat(QStringLiteral("%d"));
-    chart.addAxis(x, Qt::AlignBottom);
-    chart.addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    auto* characters = new QBarCategoryAxis;
+    characters->append(labels);
+    QFont small = characters->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    characters->setLabelsFont(small);
+    auto* accuracy = new QValueAxis;
+    accuracy->setRange(0, 100);
+    accuracy->setLabelFormat(QStringLiteral("%d"));
+    chart.addAxis(characters, Qt::AlignLeft);
+    chart.addAxis(accuracy, Qt::AlignBottom);
+    series->attachAxis(characters);
+    series->attachAxis(accuracy);
 }
 
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)
@@ -99,6 +106,7 @@ void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidg
     y->setTitleText(QObject::tr("Accuracy %"));
     auto* seconds = new QValueAxis;
     seconds->setRange(0, slowest * 1.1);
+    seconds->applyNiceNumbers();
     seconds->setTitleText(QObject::tr("Seconds"));
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);

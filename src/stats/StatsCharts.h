@@ -13,6 +13,6 @@ void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWid
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom);
 
 // How many of the weakest characters the bar chart shows (the table shows all).
-inline constexpr int kChartCharacters = 30;
+inline constexpr int kChartCharacters = 20;
 
 }  // namespace ditmora::stats

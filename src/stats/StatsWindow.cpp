@@ -123,7 +123,7 @@ void StatsWindow::build()
     LabelProblem->hide();
 
     TableCharacters = makeTable("TableCharacters", tr("Figures per character"),
-                                {tr("Character"), tr("Sent"), tr("Accuracy %"), tr("Median time (ms)")});
+                                {tr("Character"), tr("Sent"), tr("Accuracy %"), tr("Median ms")});
     TableCharacters->setSortingEnabled(true);
     characterChart_ = new QChart;
     ChartCharacters = new QChartView(characterChart_);

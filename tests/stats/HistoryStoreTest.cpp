@@ -78,7 +78,9 @@ TEST_F(HistoryStoreTest, SessionsAndItemsComeBackAsWrittenInTheDataFolder)
         JudgedItem listen = test::judged("QTH", "QTR", 2100);
         listen.listenError = true;
         store.recordItem(a, listen);
-        store.recordItem(a, test::judged("E", ""));
+        JudgedItem timeout = test::judged("E", "");
+        timeout.received = QString();  // null, as a drill's timeout has it
+        store.recordItem(a, timeout);
         store.endSession(a, 1'700'000'050'000);
         store.beginSession(test::session());  // no answers: leaves nothing
         ASSERT_TRUE(store.flush());
