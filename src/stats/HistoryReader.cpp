@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 namespace ditmora::stats {
 
@@ -26,19 +27,34 @@ bool readRows(QSqlDatabase& db, std::vector<HistoryRow>* rows, QString* error, i
     }
     if (version == 0)
         return true;  // an empty file: nothing kept yet
-    // Version 1 had no flags and no overall speed: they read as off and zero.
-    const QString flags = version >= 2 ? QStringLiteral("i.retry, i.listen_error, s.effective_wpm")
-                                       : QStringLiteral("0, 0, 0");
-    QString sql = QStringLiteral("SELECT i.session_id, s.kind, s.started, s.ended, s.wpm, s.set_name, i.at, i.sent, "
-                                 "i.received, i.verdict, i.answer_ms, %1 FROM items i JOIN sessions s "
-                                 "ON s.id = i.session_id")
-                      .arg(flags);
-    if (newestItems > 0)
-        sql += QStringLiteral(" ORDER BY i.id DESC LIMIT %1").arg(newestItems);
-    else
-        sql += QStringLiteral(" ORDER BY i.id");
+    // Sessions first, once each: the answers then carry only their own columns,
+    // which halves the values a large history has to convert.
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    const QString effective = version >= 2 ? QStringLiteral("effective_wpm") : QStringLiteral("0");
+    if (!query.exec(QStringLiteral("SELECT id, kind, started, ended, wpm, set_name, %1 FROM sessions").arg(effective))) {
+        *error = QStringLiteral("The history file cannot be read: %1.").arg(query.lastError().text());
+        return false;
+    }
+    std::unordered_map<qint64, SessionInfo> sessions;
+    while (query.next()) {
+        SessionInfo info;
+        const int kind = query.value(1).toInt();
+        info.kind = kind >= 0 && kind < kSessionKindCount ? SessionKind(kind) : SessionKind::SelfTest;
+        info.startMs = query.value(2).toLongLong();
+        info.endMs = query.value(3).toLongLong();
+        info.wpm = query.value(4).toInt();
+        info.set = query.value(5).toString();
+        info.effectiveWpm = query.value(6).toInt();
+        sessions.emplace(query.value(0).toLongLong(), std::move(info));
+    }
+    // Version 1 had no flags: they read as off.
+    const QString flags = version >= 2 ? QStringLiteral("retry, listen_error") : QStringLiteral("0, 0");
+    QString sql = QStringLiteral("SELECT session_id, at, sent, received, verdict, answer_ms, %1 FROM items").arg(flags);
+    if (newestItems > 0)
+        sql += QStringLiteral(" ORDER BY id DESC LIMIT %1").arg(newestItems);
+    else
+        sql += QStringLiteral(" ORDER BY id");
     if (!query.exec(sql)) {
         *error = QStringLiteral("The history file cannot be read: %1.").arg(query.lastError().text());
         return false;
@@ -47,21 +63,18 @@ bool readRows(QSqlDatabase& db, std::vector<HistoryRow>* rows, QString* error, i
     while (query.next()) {
         HistoryRow row;
         row.sessionId = query.value(0).toLongLong();
-        const int kind = query.value(1).toInt();
-        row.session.kind = kind >= 0 && kind < kSessionKindCount ? SessionKind(kind) : SessionKind::SelfTest;
-        row.session.startMs = query.value(2).toLongLong();
-        row.session.endMs = query.value(3).toLongLong();
-        row.session.wpm = query.value(4).toInt();
-        row.session.set = query.value(5).toString();
-        row.item.atMs = query.value(6).toLongLong();
-        row.item.sent = query.value(7).toString();
-        row.item.received = query.value(8).toString();
-        const int verdict = query.value(9).toInt();
+        const auto session = sessions.find(row.sessionId);
+        if (session == sessions.end())
+            continue;  // an answer without its session (foreign keys were off when it was written)
+        row.session = session->second;
+        row.item.atMs = query.value(1).toLongLong();
+        row.item.sent = query.value(2).toString();
+        row.item.received = query.value(3).toString();
+        const int verdict = query.value(4).toInt();
         row.item.verdict = verdict >= 0 && verdict <= 2 ? Verdict(verdict) : Verdict::Wrong;
-        row.item.answerMs = query.value(10).toInt();
-        row.item.retry = query.value(11).toInt() != 0;
-        row.item.listenError = query.value(12).toInt() != 0;
-        row.session.effectiveWpm = query.value(13).toInt();
+        row.item.answerMs = query.value(5).toInt();
+        row.item.retry = query.value(6).toInt() != 0;
+        row.item.listenError = query.value(7).toInt() != 0;
         rows->push_back(std::move(row));
     }
     if (query.lastError().isValid()) {
