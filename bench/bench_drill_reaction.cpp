@@ -129,20 +129,28 @@ int main(int argc, char** argv)
     const std::vector<std::int16_t> samples = server.samples();
     // Characters are far apart (the answer, then a pause): 150 ms of quiet ends one.
     const std::vector<std::int64_t> ends = soundEnds(samples, 22050 * 150 / 1000);
-    if (ends.size() < presses.size()) {
-        std::printf("  recording holds %zu sounds for %zu characters: no comparison\n", ends.size(), presses.size());
-        return 0;
-    }
-    // The first sounds of the recording may come before the drill (none here);
-    // the last presses.size() ends are the characters.
-    const std::size_t offset = ends.size() - presses.size();
+    // Each press belongs to the recorded sound that ended nearest to the moment
+    // the engine said it would be heard (the characters lie 800 ms and more apart).
+    std::vector<Clock::time_point> endTimes;
+    for (std::int64_t end : ends)
+        endTimes.push_back(server.timeOf(end + 1));
     std::vector<double> errors, latencyClaim;
-    for (std::size_t i = 0; i < presses.size(); ++i) {
-        const Clock::time_point heard = server.timeOf(ends[offset + i] + 1);
-        const double truth = ms(presses[i].injected - heard);
-        errors.push_back(std::abs(presses[i].reported - truth));
-        latencyClaim.push_back(ms(presses[i].claimedHeard - heard));
+    for (const Press& p : presses) {
+        double best = 1e9;
+        Clock::time_point heard{};
+        for (Clock::time_point t : endTimes) {
+            const double d = std::abs(ms(p.claimedHeard - t));
+            if (d < best) {
+                best = d;
+                heard = t;
+            }
+        }
+        if (best > 200)
+            continue;  // not in the recording
+        errors.push_back(std::abs(p.reported - ms(p.injected - heard)));
+        latencyClaim.push_back(ms(p.claimedHeard - heard));
     }
+    std::printf("  %zu of %zu characters found in the recording\n", errors.size(), presses.size());
     const bench::Stats e = bench::stats(errors);
     const bench::Stats c = bench::stats(latencyClaim);
     std::printf("  reported vs. true reaction (sound end as recorded by parec): median %.2f ms, p99 %.2f, worst %.2f ms\n",

@@ -57,6 +57,8 @@ void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWid
     QFont small = characters->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     characters->setLabelsFont(small);
+    // One character per label: never elided to "...".
+    characters->setTruncateLabels(false);
     auto* accuracy = new QValueAxis;
     accuracy->setRange(0, 100);
     accuracy->setLabelFormat(QStringLiteral("%d"));
