@@ -64,7 +64,11 @@ void PracticeMenu::addHistoryEntries()
 
     // Said once, in the status line, in plain words.
     connect(&form_.history->store(), &stats::HistoryStore::problemFound, this,
-            [this](const QString& text) { form_.LabelStatus->setText(text); });
+            [this](const QString& text) {
+                form_.LabelStatus->setText(text);
+                // The status line is narrow; the whole sentence stays at hand.
+                form_.LabelStatus->setToolTip(text);
+            });
 }
 
 void PracticeMenu::loadWeakFirst()
