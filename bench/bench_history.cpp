@@ -60,15 +60,15 @@ void storeOneAnswer(const QString& folder)
     std::printf("Storing one answer (the self test's call on the GUI thread; the writer commits each answer\n"
                 "in a transaction of its own in the write-ahead log)\n");
     stats::HistoryStore store(folder + "/store.sqlite");
-    stats::SessionInfo info;
+    stats::SittingInfo info;
     info.startMs = QDateTime::currentMSecsSinceEpoch();
-    const auto session = store.beginSession(info);
+    const auto sitting = store.beginSitting(info);
     std::mt19937 rng(1);
     std::vector<double> handOver, commit;
     // As a learner answers: one at a time, each written before the next comes.
     for (int i = 0; i < 2000; ++i) {
         const auto start = Clock::now();
-        store.recordItem(session, answer(rng, i));
+        store.recordItem(sitting, answer(rng, i));
         handOver.push_back(msSince(start));
         store.flush();
         commit.push_back(msSince(start));
@@ -79,7 +79,7 @@ void storeOneAnswer(const QString& folder)
     std::vector<double> burst;
     for (int i = 0; i < 10000; ++i) {
         const auto start = Clock::now();
-        store.recordItem(session, answer(rng, i));
+        store.recordItem(sitting, answer(rng, i));
         burst.push_back(msSince(start));
     }
     const auto start = Clock::now();
@@ -91,7 +91,7 @@ void storeOneAnswer(const QString& folder)
 void windowOn100k(const QString& folder)
 {
     constexpr int kItems = 100000;
-    std::printf("\nThe statistics window on %d answers in 2000 sessions\n", kItems);
+    std::printf("\nThe statistics window on %d answers in 2000 sittings\n", kItems);
     const QString path = folder + "/big.sqlite";
     {
         stats::HistoryStore store(path);
@@ -100,11 +100,11 @@ void windowOn100k(const QString& folder)
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (int i = 0; i < kItems; ++i) {
             stats::HistoryRow row;
-            row.sessionId = i / 50;
-            row.session.kind = stats::SessionKind(int(row.sessionId % 3));
-            row.session.startMs = now - (2000 - row.sessionId) * 4 * 3600 * 1000LL;  // a year of sessions
-            row.session.wpm = 20;
-            row.session.set = QStringLiteral("Letters");
+            row.sittingId = i / 50;
+            row.sitting.kind = stats::SittingKind(int(row.sittingId % 3));
+            row.sitting.startMs = now - (2000 - row.sittingId) * 4 * 3600 * 1000LL;  // a year of sittings
+            row.sitting.wpm = 20;
+            row.sitting.set = QStringLiteral("Letters");
             row.item = answer(rng, i);
             rows.push_back(row);
         }

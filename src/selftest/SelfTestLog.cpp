@@ -38,13 +38,13 @@ void SelfTestLog::answered(const QString& sent, const QString& received, Verdict
                            bool listenError)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!session_) {
-        stats::SessionInfo info;
-        info.kind = stats::SessionKind::SelfTest;
+    if (!sitting_) {
+        stats::SittingInfo info;
+        info.kind = stats::SittingKind::SelfTest;
         info.startMs = now;
         info.wpm = form_.SpinEditSpeed->value();
         info.set = setName();
-        session_ = history_.beginSession(info);
+        sitting_ = history_.beginSitting(info);
     }
     stats::JudgedItem item;
     item.atMs = now;
@@ -56,15 +56,15 @@ void SelfTestLog::answered(const QString& sent, const QString& received, Verdict
     item.answerMs = answerMs;
     item.retry = retry;
     item.listenError = listenError;
-    history_.record(*session_, item);
+    history_.record(*sitting_, item);
 }
 
 void SelfTestLog::endRun()
 {
-    if (!session_)
+    if (!sitting_)
         return;
-    history_.endSession(*session_, QDateTime::currentMSecsSinceEpoch());
-    session_.reset();
+    history_.endSitting(*sitting_, QDateTime::currentMSecsSinceEpoch());
+    sitting_.reset();
 }
 
 }  // namespace ditmora::selftest

@@ -17,7 +17,7 @@ class LearnerHistory;
 namespace ditmora::selftest {
 
 // Keeps the self test's answers in the learner's history: a run of the test
-// (from "Go" to its release) is one session, begun with its first judged answer.
+// (from "Go" to its release) is one sitting, begun with its first judged answer.
 class SelfTestLog : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
 
     void answered(const QString& sent, const QString& received, Verdict verdict, int answerMs, bool retry,
                   bool listenError);
-    // The run is over: its session ends now.
+    // The run is over: its sitting ends now.
     void endRun();
 
 private:
@@ -35,7 +35,7 @@ private:
 
     ui::FormMain& form_;
     stats::LearnerHistory& history_;
-    std::optional<stats::HistoryStore::SessionId> session_;
+    std::optional<stats::HistoryStore::SittingId> sitting_;
 };
 
 }  // namespace ditmora::selftest

@@ -130,12 +130,12 @@ void DrillWindow::start()
 {
     if (running())
         return;
-    SessionInfo info;
-    info.kind = SessionKind::Drill;
+    SittingInfo info;
+    info.kind = SittingKind::Drill;
     info.startMs = QDateTime::currentMSecsSinceEpoch();
     info.wpm = SpinDrillSpeed->value();
     info.set = ComboDrillSet->currentText();
-    session_ = history_.beginSession(info);
+    sitting_ = history_.beginSitting(info);
     weighting_.emplace(history_.weighting(chosenSet()));
     answers_ = correct_ = 0;
     reactionSum_ = 0;
@@ -156,10 +156,10 @@ void DrillWindow::stop()
     pause_->stop();
     awaiting_ = false;
     current_ = QChar();
-    if (!session_)
+    if (!sitting_)
         return;
-    history_.endSession(*session_, QDateTime::currentMSecsSinceEpoch());
-    session_.reset();
+    history_.endSitting(*sitting_, QDateTime::currentMSecsSinceEpoch());
+    sitting_.reset();
     ComboDrillSet->setEnabled(true);
     SpinDrillSpeed->setEnabled(true);
     BtnDrillStart->setText(tr("&Start"));
@@ -246,7 +246,7 @@ void DrillWindow::record(QChar typed, Verdict verdict, int ms)
     item.answerMs = ms;
     item.retry = retry_;
     weighting_->learnFrom(item);
-    history_.record(*session_, item);
+    history_.record(*sitting_, item);
     ++answers_;
     if (verdict == Verdict::Correct) {
         ++correct_;

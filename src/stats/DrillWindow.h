@@ -45,7 +45,7 @@ public:
 
     void start();
     void stop();
-    bool running() const { return session_.has_value(); }
+    bool running() const { return sitting_.has_value(); }
 
     // The character awaited now (null between characters), when its last
     // sample is heard, and the reaction time of the last answer.
@@ -82,7 +82,7 @@ private:
     audio::AudioEngine& engine_;
     LearnerHistory& history_;
     Sound sound_;
-    std::optional<HistoryStore::SessionId> session_;
+    std::optional<HistoryStore::SittingId> sitting_;
     std::optional<WeakCharacters> weighting_;
     QChar current_;
     bool retry_ = false;

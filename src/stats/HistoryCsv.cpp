@@ -7,8 +7,8 @@ namespace ditmora::stats {
 namespace {
 
 const QStringList kHeader = {
-    QStringLiteral("session"),  QStringLiteral("kind"),          QStringLiteral("session_start"),
-    QStringLiteral("session_end"), QStringLiteral("wpm"),        QStringLiteral("effective_wpm"),
+    QStringLiteral("sitting"),  QStringLiteral("kind"),          QStringLiteral("sitting_start"),
+    QStringLiteral("sitting_end"), QStringLiteral("wpm"),        QStringLiteral("effective_wpm"),
     QStringLiteral("set"),      QStringLiteral("time"),          QStringLiteral("sent"),
     QStringLiteral("received"), QStringLiteral("verdict"),       QStringLiteral("answer_ms"),
     QStringLiteral("retry"),    QStringLiteral("listen_error"),
@@ -41,10 +41,10 @@ QByteArray historyToCsv(const std::vector<HistoryRow>& rows)
     QString out = kHeader.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const HistoryRow& r : rows) {
         const QStringList fields = {
-            QString::number(r.sessionId),        kindName(r.session.kind),
-            QString::number(r.session.startMs),  QString::number(r.session.endMs),
-            QString::number(r.session.wpm),      QString::number(r.session.effectiveWpm),
-            csvField(r.session.set),             QString::number(r.item.atMs),
+            QString::number(r.sittingId),        kindName(r.sitting.kind),
+            QString::number(r.sitting.startMs),  QString::number(r.sitting.endMs),
+            QString::number(r.sitting.wpm),      QString::number(r.sitting.effectiveWpm),
+            csvField(r.sitting.set),             QString::number(r.item.atMs),
             csvField(r.item.sent),               csvField(r.item.received),
             verdictName(r.item.verdict),         QString::number(r.item.answerMs),
             QString::number(int(r.item.retry)),  QString::number(int(r.item.listenError)),
@@ -153,9 +153,9 @@ bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QStri
             return false;
         }
         HistoryRow row;
-        qint64 session, start, end, wpm, effective, at, ms, retry, listen;
+        qint64 sitting, start, end, wpm, effective, at, ms, retry, listen;
         const qint64 big = Q_INT64_C(1) << 50;
-        const bool numbers = toNumber(f[0], 0, big, &session) && toNumber(f[2], 0, big, &start)
+        const bool numbers = toNumber(f[0], 0, big, &sitting) && toNumber(f[2], 0, big, &start)
             && toNumber(f[3], 0, big, &end) && toNumber(f[4], 0, 999, &wpm) && toNumber(f[5], 0, 999, &effective)
             && toNumber(f[7], 0, big, &at) && toNumber(f[11], 0, 24LL * 3600 * 1000, &ms)
             && toNumber(f[12], 0, 1, &retry) && toNumber(f[13], 0, 1, &listen);
@@ -163,16 +163,16 @@ bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QStri
             *error = QStringLiteral("Record %1 holds a number that is not valid.").arg(line);
             return false;
         }
-        if (!kindFromName(f[1], &row.session.kind) || !verdictFromName(f[10], &row.item.verdict)) {
-            *error = QStringLiteral("Record %1 names an unknown kind of session or verdict.").arg(line);
+        if (!kindFromName(f[1], &row.sitting.kind) || !verdictFromName(f[10], &row.item.verdict)) {
+            *error = QStringLiteral("Record %1 names an unknown kind of sitting or verdict.").arg(line);
             return false;
         }
-        row.sessionId = session;
-        row.session.startMs = start;
-        row.session.endMs = end;
-        row.session.wpm = int(wpm);
-        row.session.effectiveWpm = int(effective);
-        row.session.set = f[6];
+        row.sittingId = sitting;
+        row.sitting.startMs = start;
+        row.sitting.endMs = end;
+        row.sitting.wpm = int(wpm);
+        row.sitting.effectiveWpm = int(effective);
+        row.sitting.set = f[6];
         row.item.atMs = at;
         row.item.sent = f[8];
         row.item.received = f[9];

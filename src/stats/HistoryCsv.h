@@ -10,7 +10,7 @@ namespace ditmora::stats {
 
 // The judged items as CSV (RFC 4180: comma-separated, CRLF line ends, fields
 // with a comma, a quote or a line break quoted, quotes doubled), one line per
-// item after a header row. Every field of the item and of its session is
+// item after a header row. Every field of the item and of its sitting is
 // written, so an import gives back the same history.
 QByteArray historyToCsv(const std::vector<HistoryRow>& rows);
 

@@ -52,25 +52,25 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
     std::array<CharFigure, 128> chars{};
     std::array<std::vector<int>, 128> times;
     std::map<std::pair<ushort, ushort>, int> pairs;
-    struct SessionSum {
-        SessionPoint point;
+    struct SittingSum {
+        SittingPoint point;
         int correct = 0;
         std::vector<int> times;
     };
-    std::map<qint64, SessionSum> sessions;
+    std::map<qint64, SittingSum> sittings;
 
     for (const HistoryRow& row : rows) {
-        if (filter.kind && row.session.kind != *filter.kind)
+        if (filter.kind && row.sitting.kind != *filter.kind)
             continue;
-        if (filter.sinceMs > 0 && row.session.startMs < filter.sinceMs)
+        if (filter.sinceMs > 0 && row.sitting.startMs < filter.sinceMs)
             continue;
         const JudgedItem& item = row.item;
         ++figures.items;
         const bool correct = item.verdict == Verdict::Correct;
-        SessionSum& s = sessions[row.sessionId];
-        s.point.sessionId = row.sessionId;
-        s.point.startMs = row.session.startMs;
-        s.point.kind = row.session.kind;
+        SittingSum& s = sittings[row.sittingId];
+        s.point.sittingId = row.sittingId;
+        s.point.startMs = row.sitting.startMs;
+        s.point.kind = row.sitting.kind;
         ++s.point.items;
         if (correct) {
             ++s.correct;
@@ -117,13 +117,13 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
     std::stable_sort(figures.confusions.begin(), figures.confusions.end(),
                      [](const Confusion& a, const Confusion& b) { return a.count > b.count; });
 
-    for (auto& [id, s] : sessions) {
+    for (auto& [id, s] : sittings) {
         s.point.accuracy = double(s.correct) / s.point.items;
         s.point.medianMs = medianOf(s.times);
         figures.progress.push_back(s.point);
     }
     std::stable_sort(figures.progress.begin(), figures.progress.end(),
-                     [](const SessionPoint& a, const SessionPoint& b) { return a.startMs < b.startMs; });
+                     [](const SittingPoint& a, const SittingPoint& b) { return a.startMs < b.startMs; });
     return figures;
 }
 

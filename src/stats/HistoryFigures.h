@@ -35,26 +35,26 @@ struct Confusion {
     int count = 0;
 };
 
-// One session on the progress chart.
-struct SessionPoint {
-    qint64 sessionId = 0;
+// One sitting on the progress chart.
+struct SittingPoint {
+    qint64 sittingId = 0;
     qint64 startMs = 0;
-    SessionKind kind = SessionKind::SelfTest;
+    SittingKind kind = SittingKind::SelfTest;
     int items = 0;
     double accuracy = 0.0;  // correct items / items
     int medianMs = -1;      // of the correct items; -1 when none
 };
 
 struct HistoryFilter {
-    std::optional<SessionKind> kind;  // empty: every kind
-    qint64 sinceMs = 0;               // sessions started from then on; 0: all
+    std::optional<SittingKind> kind;  // empty: every kind
+    qint64 sinceMs = 0;               // sittings started from then on; 0: all
 };
 
 struct HistoryFigures {
     int items = 0;
     std::vector<CharFigure> characters;   // weakest first
     std::vector<Confusion> confusions;    // most frequent first
-    std::vector<SessionPoint> progress;   // oldest first
+    std::vector<SittingPoint> progress;   // oldest first
 };
 
 // Weakest first: lowest accuracy, then the more often sent, then the slower,

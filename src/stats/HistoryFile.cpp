@@ -103,12 +103,12 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
 QString createVersion1(QSqlDatabase& db)
 {
     const char* statements[] = {
-        "CREATE TABLE sessions(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, started INTEGER NOT NULL, "
+        "CREATE TABLE sittings(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, started INTEGER NOT NULL, "
         "ended INTEGER NOT NULL DEFAULT 0, wpm INTEGER NOT NULL DEFAULT 0, set_name TEXT NOT NULL DEFAULT '')",
         "CREATE TABLE items(id INTEGER PRIMARY KEY, "
-        "session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE, at INTEGER NOT NULL, "
+        "sitting_id INTEGER NOT NULL REFERENCES sittings(id) ON DELETE CASCADE, at INTEGER NOT NULL, "
         "sent TEXT NOT NULL, received TEXT NOT NULL, verdict INTEGER NOT NULL, answer_ms INTEGER NOT NULL)",
-        "CREATE INDEX items_session ON items(session_id)",
+        "CREATE INDEX items_sitting ON items(sitting_id)",
     };
     if (!db.transaction())
         return db.lastError().text();
@@ -129,9 +129,9 @@ QString createVersion1(QSqlDatabase& db)
 namespace {
 
 // Version 2: the retry and listen-error flags of an answer and the overall speed
-// of a session.
+// of a sitting.
 const char* const kToVersion2[] = {
-    "ALTER TABLE sessions ADD COLUMN effective_wpm INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE sittings ADD COLUMN effective_wpm INTEGER NOT NULL DEFAULT 0",
     "ALTER TABLE items ADD COLUMN retry INTEGER NOT NULL DEFAULT 0",
     "ALTER TABLE items ADD COLUMN listen_error INTEGER NOT NULL DEFAULT 0",
 };

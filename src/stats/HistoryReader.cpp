@@ -27,30 +27,30 @@ bool readRows(QSqlDatabase& db, std::vector<HistoryRow>* rows, QString* error, i
     }
     if (version == 0)
         return true;  // an empty file: nothing kept yet
-    // Sessions first, once each: the answers then carry only their own columns,
+    // Sittings first, once each: the answers then carry only their own columns,
     // which halves the values a large history has to convert.
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString effective = version >= 2 ? QStringLiteral("effective_wpm") : QStringLiteral("0");
-    if (!query.exec(QStringLiteral("SELECT id, kind, started, ended, wpm, set_name, %1 FROM sessions").arg(effective))) {
+    if (!query.exec(QStringLiteral("SELECT id, kind, started, ended, wpm, set_name, %1 FROM sittings").arg(effective))) {
         *error = QStringLiteral("The history file cannot be read: %1.").arg(query.lastError().text());
         return false;
     }
-    std::unordered_map<qint64, SessionInfo> sessions;
+    std::unordered_map<qint64, SittingInfo> sittings;
     while (query.next()) {
-        SessionInfo info;
+        SittingInfo info;
         const int kind = query.value(1).toInt();
-        info.kind = kind >= 0 && kind < kSessionKindCount ? SessionKind(kind) : SessionKind::SelfTest;
+        info.kind = kind >= 0 && kind < kSittingKindCount ? SittingKind(kind) : SittingKind::SelfTest;
         info.startMs = query.value(2).toLongLong();
         info.endMs = query.value(3).toLongLong();
         info.wpm = query.value(4).toInt();
         info.set = query.value(5).toString();
         info.effectiveWpm = query.value(6).toInt();
-        sessions.emplace(query.value(0).toLongLong(), std::move(info));
+        sittings.emplace(query.value(0).toLongLong(), std::move(info));
     }
     // Version 1 had no flags: they read as off.
     const QString flags = version >= 2 ? QStringLiteral("retry, listen_error") : QStringLiteral("0, 0");
-    QString sql = QStringLiteral("SELECT session_id, at, sent, received, verdict, answer_ms, %1 FROM items").arg(flags);
+    QString sql = QStringLiteral("SELECT sitting_id, at, sent, received, verdict, answer_ms, %1 FROM items").arg(flags);
     if (newestItems > 0)
         sql += QStringLiteral(" ORDER BY id DESC LIMIT %1").arg(newestItems);
     else
@@ -62,11 +62,11 @@ bool readRows(QSqlDatabase& db, std::vector<HistoryRow>* rows, QString* error, i
     rows->clear();
     while (query.next()) {
         HistoryRow row;
-        row.sessionId = query.value(0).toLongLong();
-        const auto session = sessions.find(row.sessionId);
-        if (session == sessions.end())
-            continue;  // an answer without its session (foreign keys were off when it was written)
-        row.session = session->second;
+        row.sittingId = query.value(0).toLongLong();
+        const auto sitting = sittings.find(row.sittingId);
+        if (sitting == sittings.end())
+            continue;  // an answer without its sitting (foreign keys were off when it was written)
+        row.sitting = sitting->second;
         row.item.atMs = query.value(1).toLongLong();
         row.item.sent = query.value(2).toString();
         row.item.received = query.value(3).toString();

@@ -51,11 +51,11 @@ struct HistoryStore::Writer {
     // Writer thread only.
     QSqlDatabase db;
     QString connection;
-    // Sessions begun and not yet ended, and the rows of those that have answers.
-    // A session's row is written with its first answer, so an empty session
+    // Sittings begun and not yet ended, and the rows of those that have answers.
+    // A sitting's row is written with its first answer, so an empty sitting
     // leaves nothing behind.
-    std::map<SessionId, SessionInfo> sessions;
-    std::map<SessionId, qint64> rowIds;
+    std::map<SittingId, SittingInfo> sittings;
+    std::map<SittingId, qint64> rowIds;
 
     std::thread thread;
 
@@ -193,11 +193,11 @@ struct HistoryStore::Writer {
         return true;
     }
 
-    // Writer thread: the session's row, created on its first use.
-    bool insertSession(SessionId id, const SessionInfo& info)
+    // Writer thread: the sitting's row, created on its first use.
+    bool insertSitting(SittingId id, const SittingInfo& info)
     {
         qint64 row = 0;
-        if (!execBound(QStringLiteral("INSERT INTO sessions(kind, started, ended, wpm, effective_wpm, set_name) "
+        if (!execBound(QStringLiteral("INSERT INTO sittings(kind, started, ended, wpm, effective_wpm, set_name) "
                                  "VALUES(?, ?, ?, ?, ?, ?)"),
                   {int(info.kind), info.startMs, info.endMs, info.wpm, info.effectiveWpm, sqlText(info.set)}, &row))
             return false;
@@ -205,11 +205,11 @@ struct HistoryStore::Writer {
         return true;
     }
 
-    bool insertItem(qint64 sessionRow, const JudgedItem& item)
+    bool insertItem(qint64 sittingRow, const JudgedItem& item)
     {
-        return execBound(QStringLiteral("INSERT INTO items(session_id, at, sent, received, verdict, answer_ms, retry, "
+        return execBound(QStringLiteral("INSERT INTO items(sitting_id, at, sent, received, verdict, answer_ms, retry, "
                                    "listen_error) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {sessionRow, item.atMs, sqlText(item.sent), sqlText(item.received), int(item.verdict), item.answerMs,
+                    {sittingRow, item.atMs, sqlText(item.sent), sqlText(item.received), int(item.verdict), item.answerMs,
                      int(item.retry), int(item.listenError)});
     }
 };
@@ -252,44 +252,44 @@ QString HistoryStore::problem() const
     return writer_->problem;
 }
 
-HistoryStore::SessionId HistoryStore::beginSession(const SessionInfo& info)
+HistoryStore::SittingId HistoryStore::beginSitting(const SittingInfo& info)
 {
-    const SessionId id = nextSession_++;
+    const SittingId id = nextSitting_++;
     Writer* w = writer_.get();
-    w->post([w, id, info] { w->sessions[id] = info; });
+    w->post([w, id, info] { w->sittings[id] = info; });
     return id;
 }
 
-void HistoryStore::recordItem(SessionId session, const JudgedItem& item)
+void HistoryStore::recordItem(SittingId sitting, const JudgedItem& item)
 {
     Writer* w = writer_.get();
-    w->post([w, session, item] {
+    w->post([w, sitting, item] {
         if (!w->usable)
             return;
-        auto found = w->rowIds.find(session);
+        auto found = w->rowIds.find(sitting);
         if (found == w->rowIds.end()) {
-            const auto info = w->sessions.find(session);
-            if (info == w->sessions.end() || !w->insertSession(session, info->second))
+            const auto info = w->sittings.find(sitting);
+            if (info == w->sittings.end() || !w->insertSitting(sitting, info->second))
                 return;  // never begun (or already ended), or its row could not be written
-            found = w->rowIds.find(session);
+            found = w->rowIds.find(sitting);
         }
         if (w->insertItem(found->second, item))
             ++w->written;
     });
 }
 
-void HistoryStore::endSession(SessionId session, qint64 endMs)
+void HistoryStore::endSitting(SittingId sitting, qint64 endMs)
 {
     Writer* w = writer_.get();
-    w->post([w, session, endMs] {
-        w->sessions.erase(session);
-        const auto found = w->rowIds.find(session);
+    w->post([w, sitting, endMs] {
+        w->sittings.erase(sitting);
+        const auto found = w->rowIds.find(sitting);
         if (found == w->rowIds.end())
             return;
         const qint64 row = found->second;
         w->rowIds.erase(found);
         if (w->usable)
-            w->execBound(QStringLiteral("UPDATE sessions SET ended = ? WHERE id = ?"), {endMs, row});
+            w->execBound(QStringLiteral("UPDATE sittings SET ended = ? WHERE id = ?"), {endMs, row});
     });
 }
 
@@ -346,28 +346,28 @@ bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* erro
                 *text = w->db.lastError().text();
                 return false;
             }
-            // Rows of one session in the file share its id; the session gets a new
-            // row here, so imported sessions never mix with the ones already kept.
-            std::map<qint64, qint64> sessionRows;
-            QSqlQuery session(w->db);
-            session.prepare(QStringLiteral("INSERT INTO sessions(kind, started, ended, wpm, effective_wpm, "
+            // Rows of one sitting in the file share its id; the sitting gets a new
+            // row here, so imported sittings never mix with the ones already kept.
+            std::map<qint64, qint64> sittingRows;
+            QSqlQuery sitting(w->db);
+            sitting.prepare(QStringLiteral("INSERT INTO sittings(kind, started, ended, wpm, effective_wpm, "
                                            "set_name) VALUES(?, ?, ?, ?, ?, ?)"));
             QSqlQuery item(w->db);
-            item.prepare(QStringLiteral("INSERT INTO items(session_id, at, sent, received, verdict, answer_ms, "
+            item.prepare(QStringLiteral("INSERT INTO items(sitting_id, at, sent, received, verdict, answer_ms, "
                                         "retry, listen_error) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const HistoryRow& row : rows) {
-                auto found = sessionRows.find(row.sessionId);
-                if (found == sessionRows.end()) {
-                    const SessionInfo& s = row.session;
+                auto found = sittingRows.find(row.sittingId);
+                if (found == sittingRows.end()) {
+                    const SittingInfo& s = row.sitting;
                     for (const QVariant& v : QVariantList{int(s.kind), s.startMs, s.endMs, s.wpm, s.effectiveWpm,
                                                           sqlText(s.set)})
-                        session.addBindValue(v);
-                    if (!session.exec()) {
-                        *text = session.lastError().text();
+                        sitting.addBindValue(v);
+                    if (!sitting.exec()) {
+                        *text = sitting.lastError().text();
                         w->db.rollback();
                         return false;
                     }
-                    found = sessionRows.emplace(row.sessionId, session.lastInsertId().toLongLong()).first;
+                    found = sittingRows.emplace(row.sittingId, sitting.lastInsertId().toLongLong()).first;
                 }
                 const JudgedItem& it = row.item;
                 for (const QVariant& v : QVariantList{found->second, it.atMs, sqlText(it.sent), sqlText(it.received), int(it.verdict),
@@ -404,7 +404,7 @@ bool HistoryStore::resetHistory(QString* error)
                 return false;
             }
             QSqlQuery query(w->db);
-            if (!query.exec(QStringLiteral("DELETE FROM items")) || !query.exec(QStringLiteral("DELETE FROM sessions"))) {
+            if (!query.exec(QStringLiteral("DELETE FROM items")) || !query.exec(QStringLiteral("DELETE FROM sittings"))) {
                 *text = query.lastError().text();
                 w->db.rollback();
                 return false;
@@ -414,7 +414,7 @@ bool HistoryStore::resetHistory(QString* error)
                 w->db.rollback();
                 return false;
             }
-            // Sessions still running get a new row with their next answer.
+            // Sittings still running get a new row with their next answer.
             w->rowIds.clear();
             return true;
         },

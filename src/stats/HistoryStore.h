@@ -10,7 +10,7 @@
 
 namespace ditmora::stats {
 
-// The learner's history in one SQLite file: sessions of practice and every
+// The learner's history in one SQLite file: sittings of practice and every
 // judged answer in them.
 //
 // Writes never stall the window: every call below hands its work to a writer
@@ -42,11 +42,11 @@ public:
     // Why the history is not kept, in plain words; empty while all is well.
     QString problem() const;
 
-    // A session as this store knows it while the program runs.
-    using SessionId = int;
-    SessionId beginSession(const SessionInfo& info);
-    void recordItem(SessionId session, const JudgedItem& item);
-    void endSession(SessionId session, qint64 endMs);
+    // A sitting as this store knows it while the program runs.
+    using SittingId = int;
+    SittingId beginSitting(const SittingInfo& info);
+    void recordItem(SittingId sitting, const JudgedItem& item);
+    void endSitting(SittingId sitting, qint64 endMs);
 
     // Blocks until everything handed over so far has been written (or dropped).
     // For tests, benchmarks and shutdown; true when it was all done in time.
@@ -54,10 +54,10 @@ public:
     // Answers committed to the file by this store since it opened.
     qint64 writtenItems() const;
 
-    // Adds the rows (grouped back into their sessions) in one transaction: all
+    // Adds the rows (grouped back into their sittings) in one transaction: all
     // of them or, on error, none. Waits for the writer.
     bool importRows(const std::vector<HistoryRow>& rows, QString* error);
-    // Removes every session and answer; the file itself stays. Waits.
+    // Removes every sitting and answer; the file itself stays. Waits.
     bool resetHistory(QString* error);
 
 signals:
@@ -68,7 +68,7 @@ signals:
 private:
     struct Writer;
     std::unique_ptr<Writer> writer_;
-    SessionId nextSession_ = 1;
+    SittingId nextSitting_ = 1;
 };
 
 }  // namespace ditmora::stats

@@ -7,12 +7,12 @@ namespace ditmora::stats {
 namespace {
 
 // Also the words of the exported files: changing one breaks their import.
-const std::array<const char*, kSessionKindCount> kKindNames = {"self test", "course", "drill", "sending"};
+const std::array<const char*, kSittingKindCount> kKindNames = {"self test", "course", "drill", "sending"};
 const std::array<const char*, 3> kVerdictNames = {"correct", "wrong", "timeout"};
 
 }  // namespace
 
-QString kindName(SessionKind kind)
+QString kindName(SittingKind kind)
 {
     return QString::fromLatin1(kKindNames[std::size_t(kind)]);
 }
@@ -22,11 +22,11 @@ QString verdictName(Verdict verdict)
     return QString::fromLatin1(kVerdictNames[std::size_t(verdict)]);
 }
 
-bool kindFromName(const QString& name, SessionKind* kind)
+bool kindFromName(const QString& name, SittingKind* kind)
 {
     for (std::size_t i = 0; i < kKindNames.size(); ++i) {
         if (name == QLatin1String(kKindNames[i])) {
-            *kind = SessionKind(i);
+            *kind = SittingKind(i);
             return true;
         }
     }

@@ -7,15 +7,15 @@ namespace ditmora::stats {
 
 // What a stretch of practice was. The numbers are stored in the history file:
 // never renumber them, only add.
-enum class SessionKind { SelfTest = 0, Course = 1, Drill = 2, Sending = 3 };
-inline constexpr int kSessionKindCount = 4;
+enum class SittingKind { SelfTest = 0, Course = 1, Drill = 2, Sending = 3 };
+inline constexpr int kSittingKindCount = 4;
 
 // How an answer was judged. Stored as numbers as well.
 enum class Verdict { Correct = 0, Wrong = 1, Timeout = 2 };
 
 // One stretch of practice: a self-test run, a course lesson, a drill.
-struct SessionInfo {
-    SessionKind kind = SessionKind::SelfTest;
+struct SittingInfo {
+    SittingKind kind = SittingKind::SelfTest;
     qint64 startMs = 0;  // milliseconds since the epoch, UTC
     qint64 endMs = 0;    // 0 while it runs (or when the program ended before it did)
     int wpm = 0;         // character speed
@@ -34,17 +34,17 @@ struct JudgedItem {
     bool listenError = false;  // the wrong answer was played back to the learner
 };
 
-// An item with the session it belongs to, as read back.
+// An item with the sitting it belongs to, as read back.
 struct HistoryRow {
-    qint64 sessionId = 0;
-    SessionInfo session;
+    qint64 sittingId = 0;
+    SittingInfo sitting;
     JudgedItem item;
 };
 
-QString kindName(SessionKind kind);
+QString kindName(SittingKind kind);
 QString verdictName(Verdict verdict);
 // The reverse of the two above; false for a name that is not one of them.
-bool kindFromName(const QString& name, SessionKind* kind);
+bool kindFromName(const QString& name, SittingKind* kind);
 bool verdictFromName(const QString& name, Verdict* verdict);
 
 }  // namespace ditmora::stats

@@ -17,9 +17,9 @@ LearnerHistory::LearnerHistory(const QString& path, QObject* parent) : QObject(p
     }
 }
 
-void LearnerHistory::record(HistoryStore::SessionId session, const JudgedItem& item)
+void LearnerHistory::record(HistoryStore::SittingId sitting, const JudgedItem& item)
 {
-    store_.recordItem(session, item);
+    store_.recordItem(sitting, item);
     learned_.push_back(item);
     for (auto& [set, weighting] : weightings_)
         weighting.learnFrom(item);

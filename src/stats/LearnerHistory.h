@@ -26,9 +26,9 @@ public:
 
     HistoryStore& store() { return store_; }
 
-    HistoryStore::SessionId beginSession(const SessionInfo& info) { return store_.beginSession(info); }
-    void record(HistoryStore::SessionId session, const JudgedItem& item);
-    void endSession(HistoryStore::SessionId session, qint64 endMs) { store_.endSession(session, endMs); }
+    HistoryStore::SittingId beginSitting(const SittingInfo& info) { return store_.beginSitting(info); }
+    void record(HistoryStore::SittingId sitting, const JudgedItem& item);
+    void endSitting(HistoryStore::SittingId sitting, qint64 endMs) { store_.endSitting(sitting, endMs); }
 
     // The option of the random sets (and of the course's groups).
     bool weakFirst() const { return weakFirst_; }

@@ -71,7 +71,7 @@ void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWid
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)
 {
     clearChart(chart, styleFrom);
-    chart.setTitle(QObject::tr("Accuracy and answer time per session"));
+    chart.setTitle(QObject::tr("Accuracy and answer time per sitting"));
     auto* accuracy = new QLineSeries;
     accuracy->setName(QObject::tr("Accuracy %"));
     auto* time = new QLineSeries;
@@ -79,7 +79,7 @@ void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidg
     QList<QPointF> accuracyPoints;
     QList<QPointF> timePoints;
     double slowest = 1.0;
-    for (const SessionPoint& p : figures.progress) {
+    for (const SittingPoint& p : figures.progress) {
         accuracyPoints.append(QPointF(double(p.startMs), 100.0 * p.accuracy));
         if (p.medianMs >= 0) {
             timePoints.append(QPointF(double(p.startMs), p.medianMs / 1000.0));
@@ -94,11 +94,11 @@ void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidg
 
     auto* x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("dd MMM"));
-    x->setTitleText(QObject::tr("Session"));
+    x->setTitleText(QObject::tr("Sitting"));
     if (!figures.progress.empty()) {
         const qint64 first = figures.progress.front().startMs;
         const qint64 last = figures.progress.back().startMs;
-        // A single session still gets a day's width.
+        // A single sitting still gets a day's width.
         x->setRange(QDateTime::fromMSecsSinceEpoch(first - 3600000),
                     QDateTime::fromMSecsSinceEpoch(std::max(last, first) + 3600000));
     }

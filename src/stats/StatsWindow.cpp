@@ -74,8 +74,8 @@ void StatsWindow::build()
     ComboKind->setObjectName("ComboKind");
     ComboKind->setAccessibleName(tr("Kind of practice"));
     ComboKind->addItem(tr("All kinds"), -1);
-    for (int k = 0; k < kSessionKindCount; ++k) {
-        QString name = kindName(SessionKind(k));
+    for (int k = 0; k < kSittingKindCount; ++k) {
+        QString name = kindName(SittingKind(k));
         name[0] = name[0].toUpper();
         ComboKind->addItem(name, k);
     }
@@ -187,7 +187,7 @@ HistoryFilter StatsWindow::currentFilter() const
     HistoryFilter filter;
     const int kind = ComboKind->currentData().toInt();
     if (kind >= 0)
-        filter.kind = SessionKind(kind);
+        filter.kind = SittingKind(kind);
     const int days = ComboPeriod->currentData().toInt();
     if (days > 0)
         filter.sinceMs = QDateTime::currentMSecsSinceEpoch() - days * kDayMs;
@@ -201,7 +201,7 @@ void StatsWindow::applyFilters()
     fillConfusionTable();
     fillCharacterChart(*characterChart_, figures_, *this);
     fillProgressChart(*progressChart_, figures_, *this);
-    LabelSummary->setText(tr("%1 answers in %2 sessions; %3 kept in all")
+    LabelSummary->setText(tr("%1 answers in %2 sittings; %3 kept in all")
                               .arg(figures_.items)
                               .arg(figures_.progress.size())
                               .arg(rows_.size()));
@@ -319,7 +319,7 @@ void StatsWindow::importClicked()
 void StatsWindow::resetClicked()
 {
     QMessageBox ask(QMessageBox::Question, tr("Reset history"),
-                    tr("Remove every kept answer and session? This cannot be undone.\n"
+                    tr("Remove every kept answer and sitting? This cannot be undone.\n"
                        "Your settings stay as they are."),
                     QMessageBox::Yes | QMessageBox::Cancel, this);
     ask.setDefaultButton(QMessageBox::Cancel);

@@ -18,7 +18,7 @@ namespace ditmora::stats {
 class LearnerHistory;
 
 // The learner's statistics: per character (a sortable table and a bar chart,
-// weakest first), the confusions, and the progress over sessions; filtered by
+// weakest first), the confusions, and the progress over sittings; filtered by
 // kind and period. Exports and imports the answers as CSV and resets the
 // history on request.
 class StatsWindow : public QWidget {

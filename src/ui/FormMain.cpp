@@ -192,7 +192,7 @@ FormMain::~FormMain()
     deleteNow(testMode);
     deleteNow(answerFlow);
     deleteNow(scoreBoard);
-    // The run's session ends before the store writes what is left and closes.
+    // The run's sitting ends before the store writes what is left and closes.
     deleteNow(selfTestLog);
     deleteNow(history);
     deleteNow(customManager);

@@ -59,11 +59,11 @@ TEST(HistoryFigures, AccuracyOrderAndConfusionsFromKnownHistories)
     }
 }
 
-TEST(HistoryFigures, AccuracyMedianTimeAndProgressPerSession)
+TEST(HistoryFigures, AccuracyMedianTimeAndProgressPerSitting)
 {
     std::vector<HistoryRow> rows;
-    const SessionInfo early = test::session(SessionKind::SelfTest, 1000);
-    const SessionInfo late = test::session(SessionKind::Drill, 5000);
+    const SittingInfo early = test::sitting(SittingKind::SelfTest, 1000);
+    const SittingInfo late = test::sitting(SittingKind::Drill, 5000);
     // Answer times of the correct K answers: 300, 500, 900 (median 500); the
     // wrong one's time does not count.
     for (auto [ms, typed] : {std::pair{300, "K"}, {900, "K"}, {500, "K"}, {100, "R"}})
@@ -90,7 +90,7 @@ TEST(HistoryFigures, AccuracyMedianTimeAndProgressPerSession)
     EXPECT_DOUBLE_EQ(all.progress[1].accuracy, 0.75);
 
     HistoryFilter drills;
-    drills.kind = SessionKind::Drill;
+    drills.kind = SittingKind::Drill;
     EXPECT_EQ(computeFigures(rows, drills).items, 4);
     HistoryFilter recent;
     recent.sinceMs = 2000;
@@ -100,7 +100,7 @@ TEST(HistoryFigures, AccuracyMedianTimeAndProgressPerSession)
 TEST(HistoryCsv, ExportAndImportGiveBackEveryField)
 {
     std::vector<HistoryRow> rows = test::rowsOf({{"K", "K"}, {"5", "H"}, {"E", ""}}, 3);
-    SessionInfo odd = test::session(SessionKind::Course, 1'700'000'500'000);
+    SittingInfo odd = test::sitting(SittingKind::Course, 1'700'000'500'000);
     odd.set = "Lesson 4, \"K M R\"\nsecond line";
     odd.effectiveWpm = 10;
     JudgedItem item = test::judged("\"Q\",", "A,\"B", 1234, true);
@@ -108,7 +108,7 @@ TEST(HistoryCsv, ExportAndImportGiveBackEveryField)
     rows.push_back({4, odd, item});
 
     const QByteArray csv = historyToCsv(rows);
-    EXPECT_TRUE(csv.startsWith("session,kind,session_start,session_end,wpm,effective_wpm,set,time,sent,received,"
+    EXPECT_TRUE(csv.startsWith("sitting,kind,sitting_start,sitting_end,wpm,effective_wpm,set,time,sent,received,"
                                "verdict,answer_ms,retry,listen_error\r\n"));
     EXPECT_TRUE(csv.contains("\"Lesson 4, \"\"K M R\"\"\nsecond line\""));
     std::vector<HistoryRow> back;
@@ -117,12 +117,12 @@ TEST(HistoryCsv, ExportAndImportGiveBackEveryField)
     ASSERT_EQ(back.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(back[i].sessionId, rows[i].sessionId);
-        EXPECT_EQ(back[i].session.kind, rows[i].session.kind);
-        EXPECT_EQ(back[i].session.startMs, rows[i].session.startMs);
-        EXPECT_EQ(back[i].session.endMs, rows[i].session.endMs);
-        EXPECT_EQ(back[i].session.set, rows[i].session.set);
-        EXPECT_EQ(back[i].session.effectiveWpm, rows[i].session.effectiveWpm);
+        EXPECT_EQ(back[i].sittingId, rows[i].sittingId);
+        EXPECT_EQ(back[i].sitting.kind, rows[i].sitting.kind);
+        EXPECT_EQ(back[i].sitting.startMs, rows[i].sitting.startMs);
+        EXPECT_EQ(back[i].sitting.endMs, rows[i].sitting.endMs);
+        EXPECT_EQ(back[i].sitting.set, rows[i].sitting.set);
+        EXPECT_EQ(back[i].sitting.effectiveWpm, rows[i].sitting.effectiveWpm);
         EXPECT_EQ(back[i].item.sent, rows[i].item.sent);
         EXPECT_EQ(back[i].item.received, rows[i].item.received);
         EXPECT_EQ(back[i].item.verdict, rows[i].item.verdict);

@@ -32,7 +32,7 @@ TEST(HistoryKill, ChildWrites)
     if (path.isEmpty())
         GTEST_SKIP() << "runs as the child of KilledWriterLeavesAWholeFile";
     HistoryStore store(QString::fromLocal8Bit(path));
-    const auto s = store.beginSession(test::session());
+    const auto s = store.beginSitting(test::sitting());
     for (int i = 1; i <= kWrites; ++i) {
         store.recordItem(s, test::judged("PARIS", i % 3 ? "PARIS" : "PARIZ", i));
         store.flush();

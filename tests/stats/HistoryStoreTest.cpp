@@ -61,18 +61,18 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(HistoryStoreTest, SessionsAndItemsComeBackAsWrittenInTheDataFolder)
+TEST_F(HistoryStoreTest, SittingsAndItemsComeBackAsWrittenInTheDataFolder)
 {
     EXPECT_TRUE(defaultHistoryPath().endsWith("/data/ditmora/history.sqlite")) << defaultHistoryPath().toStdString();
     const QString path = file("sub/folder/history.sqlite");  // folders are made
     {
         HistoryStore store(path);
-        SessionInfo drill = test::session(SessionKind::Drill, 1'700'000'100'000);
+        SittingInfo drill = test::sitting(SittingKind::Drill, 1'700'000'100'000);
         drill.effectiveWpm = 12;
         drill.endMs = 0;
         drill.set = "Letters, \"quoted\"";
-        const auto a = store.beginSession(test::session());
-        const auto b = store.beginSession(drill);
+        const auto a = store.beginSitting(test::sitting());
+        const auto b = store.beginSitting(drill);
         store.recordItem(a, test::judged("K", "K", 640));
         store.recordItem(b, test::judged("5", "H", 1200, true));
         JudgedItem listen = test::judged("QTH", "QTR", 2100);
@@ -81,8 +81,8 @@ TEST_F(HistoryStoreTest, SessionsAndItemsComeBackAsWrittenInTheDataFolder)
         JudgedItem timeout = test::judged("E", "");
         timeout.received = QString();  // null, as a drill's timeout has it
         store.recordItem(a, timeout);
-        store.endSession(a, 1'700'000'050'000);
-        store.beginSession(test::session());  // no answers: leaves nothing
+        store.endSitting(a, 1'700'000'050'000);
+        store.beginSitting(test::sitting());  // no answers: leaves nothing
         ASSERT_TRUE(store.flush());
         EXPECT_TRUE(store.available()) << store.problem().toStdString();
         EXPECT_EQ(store.writtenItems(), 4);
@@ -92,18 +92,18 @@ TEST_F(HistoryStoreTest, SessionsAndItemsComeBackAsWrittenInTheDataFolder)
     EXPECT_EQ(rows[0].item.sent, "K");
     EXPECT_EQ(rows[0].item.verdict, Verdict::Correct);
     EXPECT_EQ(rows[0].item.answerMs, 640);
-    EXPECT_EQ(rows[0].session.endMs, 1'700'000'050'000);
-    EXPECT_EQ(rows[1].session.kind, SessionKind::Drill);
-    EXPECT_EQ(rows[1].session.effectiveWpm, 12);
-    EXPECT_EQ(rows[1].session.set, "Letters, \"quoted\"");
+    EXPECT_EQ(rows[0].sitting.endMs, 1'700'000'050'000);
+    EXPECT_EQ(rows[1].sitting.kind, SittingKind::Drill);
+    EXPECT_EQ(rows[1].sitting.effectiveWpm, 12);
+    EXPECT_EQ(rows[1].sitting.set, "Letters, \"quoted\"");
     EXPECT_EQ(rows[1].item.received, "H");
     EXPECT_EQ(rows[1].item.verdict, Verdict::Wrong);
     EXPECT_TRUE(rows[1].item.retry);
-    EXPECT_EQ(rows[1].session.endMs, 0);  // never ended
+    EXPECT_EQ(rows[1].sitting.endMs, 0);  // never ended
     EXPECT_TRUE(rows[2].item.listenError);
     EXPECT_EQ(rows[3].item.verdict, Verdict::Timeout);
-    EXPECT_EQ(rows[0].sessionId, rows[2].sessionId);
-    EXPECT_NE(rows[0].sessionId, rows[1].sessionId);
+    EXPECT_EQ(rows[0].sittingId, rows[2].sittingId);
+    EXPECT_NE(rows[0].sittingId, rows[1].sittingId);
 
     sql(path, [](QSqlDatabase& db) {
         QSqlQuery q(db);
@@ -111,7 +111,7 @@ TEST_F(HistoryStoreTest, SessionsAndItemsComeBackAsWrittenInTheDataFolder)
         EXPECT_EQ(q.value(0).toString(), "wal");
         ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
         EXPECT_EQ(q.value(0).toInt(), kSchemaVersion);
-        ASSERT_TRUE(q.exec("SELECT count(*) FROM sessions") && q.next());
+        ASSERT_TRUE(q.exec("SELECT count(*) FROM sittings") && q.next());
         EXPECT_EQ(q.value(0).toInt(), 2);
     });
 }
@@ -122,8 +122,8 @@ TEST_F(HistoryStoreTest, AFileOfVersionOneIsMigratedAndKeepsItsAnswers)
     sql(path, [](QSqlDatabase& db) {
         ASSERT_EQ(createVersion1(db), "");
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("INSERT INTO sessions(kind, started, ended, wpm, set_name) VALUES(0, 1000, 2000, 18, 'old')"));
-        ASSERT_TRUE(q.exec("INSERT INTO items(session_id, at, sent, received, verdict, answer_ms) "
+        ASSERT_TRUE(q.exec("INSERT INTO sittings(kind, started, ended, wpm, set_name) VALUES(0, 1000, 2000, 18, 'old')"));
+        ASSERT_TRUE(q.exec("INSERT INTO items(sitting_id, at, sent, received, verdict, answer_ms) "
                            "VALUES(1, 1500, 'R', 'K', 1, 900)"));
     });
     {
@@ -136,15 +136,15 @@ TEST_F(HistoryStoreTest, AFileOfVersionOneIsMigratedAndKeepsItsAnswers)
         HistoryStore store(path);
         JudgedItem retried = test::judged("R", "R", 700, true);
         retried.listenError = true;
-        store.recordItem(store.beginSession(test::session()), retried);
+        store.recordItem(store.beginSitting(test::sitting()), retried);
         ASSERT_TRUE(store.flush());
         EXPECT_TRUE(store.available()) << store.problem().toStdString();
     }
     const std::vector<HistoryRow> rows = read(path);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].session.set, "old");
+    EXPECT_EQ(rows[0].sitting.set, "old");
     EXPECT_EQ(rows[0].item.received, "K");
-    EXPECT_EQ(rows[0].session.wpm, 18);
+    EXPECT_EQ(rows[0].sitting.wpm, 18);
     EXPECT_TRUE(rows[1].item.retry);
     EXPECT_TRUE(rows[1].item.listenError);
     sql(path, [](QSqlDatabase& db) {
@@ -160,7 +160,7 @@ TEST_F(HistoryStoreTest, AReaderReadsWhileTheWriterWrites)
 {
     const QString path = file();
     HistoryStore store(path);
-    const auto s = store.beginSession(test::session());
+    const auto s = store.beginSitting(test::sitting());
     for (int i = 0; i < 50; ++i)
         store.recordItem(s, test::judged("A", "A", i));
     ASSERT_TRUE(store.flush());
@@ -182,7 +182,7 @@ TEST_F(HistoryStoreTest, ImportIsAllOrNothingAndResetRemovesOnlyTheHistory)
 {
     const QString path = file();
     HistoryStore store(path);
-    store.recordItem(store.beginSession(test::session()), test::judged("S", "S"));
+    store.recordItem(store.beginSitting(test::sitting()), test::judged("S", "S"));
     ASSERT_TRUE(store.flush());
 
     std::vector<HistoryRow> rows = test::rowsOf({{"A", "A"}, {"B", "V"}}, 7);
@@ -198,7 +198,7 @@ TEST_F(HistoryStoreTest, ImportIsAllOrNothingAndResetRemovesOnlyTheHistory)
         ASSERT_TRUE(limited.importRows(rows, &error)) << error.toStdString();
         std::vector<HistoryRow> many;
         for (int i = 0; i < 3000; ++i)
-            many.push_back({9, test::session(), test::judged("LONG ITEM", "LONG ITEM", i)});
+            many.push_back({9, test::sitting(), test::judged("LONG ITEM", "LONG ITEM", i)});
         EXPECT_FALSE(limited.importRows(many, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(limited.available());
@@ -209,8 +209,8 @@ TEST_F(HistoryStoreTest, ImportIsAllOrNothingAndResetRemovesOnlyTheHistory)
     ASSERT_TRUE(store.resetHistory(&error)) << error.toStdString();
     EXPECT_TRUE(read(path).empty());
     EXPECT_TRUE(QFile::exists(path));
-    // A session still running goes on being recorded after a reset.
-    const auto running = store.beginSession(test::session());
+    // A sitting still running goes on being recorded after a reset.
+    const auto running = store.beginSitting(test::sitting());
     store.recordItem(running, test::judged("X", "X"));
     ASSERT_TRUE(store.resetHistory(&error));
     store.recordItem(running, test::judged("Y", "Y"));
@@ -239,7 +239,7 @@ TEST_F(HistoryStoreTest, HostileFilesAreLeftAloneAndSaidOnce)
     };
     auto goodFile = [](const QString& path) {
         HistoryStore store(path);
-        const auto s = store.beginSession(test::session());
+        const auto s = store.beginSitting(test::sitting());
         for (int i = 0; i < 400; ++i)
             store.recordItem(s, test::judged("ABCDEFGHIJ", "ABCDEFGHIJ", i));
         store.flush();
@@ -294,7 +294,7 @@ TEST_F(HistoryStoreTest, HostileFilesAreLeftAloneAndSaidOnce)
         const QByteArray before = c.writeFirst ? QByteArray() : digest(path);
         HistoryStore store(path, c.options);
         QSignalSpy said(&store, &HistoryStore::problemFound);
-        const auto s = store.beginSession(test::session());
+        const auto s = store.beginSitting(test::sitting());
         for (int i = 0; i < 300; ++i)
             store.recordItem(s, test::judged("PARIS", "PARIS", i));
         ASSERT_TRUE(store.flush(20000));
@@ -324,7 +324,7 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherProgramStopsTheHistoryAndSaysSo)
     const QString path = file();
     {
         HistoryStore store(path);
-        store.recordItem(store.beginSession(test::session()), test::judged("A", "A"));
+        store.recordItem(store.beginSitting(test::sitting()), test::judged("A", "A"));
     }
     // Another program holds the write lock for longer than the store waits.
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "locker");
@@ -332,10 +332,10 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherProgramStopsTheHistoryAndSaysSo)
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(q.exec("INSERT INTO sessions(kind, started) VALUES(0, 1)"));
+    ASSERT_TRUE(q.exec("INSERT INTO sittings(kind, started) VALUES(0, 1)"));
     {
         HistoryStore store(path);
-        store.recordItem(store.beginSession(test::session()), test::judged("B", "B"));
+        store.recordItem(store.beginSitting(test::sitting()), test::judged("B", "B"));
         ASSERT_TRUE(store.flush(20000));
         EXPECT_FALSE(store.available());
         EXPECT_TRUE(store.problem().contains("locked")) << store.problem().toStdString();

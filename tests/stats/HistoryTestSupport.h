@@ -22,9 +22,9 @@ inline stats::JudgedItem judged(const QString& sent, const QString& received, in
     return item;
 }
 
-inline stats::SessionInfo session(stats::SessionKind kind = stats::SessionKind::SelfTest, qint64 startMs = 1'700'000'000'000)
+inline stats::SittingInfo sitting(stats::SittingKind kind = stats::SittingKind::SelfTest, qint64 startMs = 1'700'000'000'000)
 {
-    stats::SessionInfo info;
+    stats::SittingInfo info;
     info.kind = kind;
     info.startMs = startMs;
     info.endMs = startMs + 60'000;
@@ -33,13 +33,13 @@ inline stats::SessionInfo session(stats::SessionKind kind = stats::SessionKind::
     return info;
 }
 
-// Rows of one session from (sent, received) pairs.
+// Rows of one sitting from (sent, received) pairs.
 inline std::vector<stats::HistoryRow> rowsOf(std::initializer_list<std::pair<const char*, const char*>> answers,
-                                             qint64 sessionId = 1, stats::SessionInfo info = session())
+                                             qint64 sittingId = 1, stats::SittingInfo info = sitting())
 {
     std::vector<stats::HistoryRow> rows;
     for (const auto& [sent, received] : answers)
-        rows.push_back({sessionId, info, judged(QString::fromUtf8(sent), QString::fromUtf8(received))});
+        rows.push_back({sittingId, info, judged(QString::fromUtf8(sent), QString::fromUtf8(received))});
     return rows;
 }
 

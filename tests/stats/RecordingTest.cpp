@@ -64,15 +64,15 @@ TEST_F(RecordingTest, SelfTestAnswersAreKeptWithVerdictsFlagsAndTimes)
         EXPECT_EQ(item.listenError, expected[i].listenError);
         EXPECT_GE(item.answerMs, 0);
         EXPECT_LT(item.answerMs, 10000);
-        EXPECT_EQ(rows[i].sessionId, rows[0].sessionId);
+        EXPECT_EQ(rows[i].sittingId, rows[0].sittingId);
     }
     // Timed from the moment the item was heard, not from when it started.
     EXPECT_GE(rows[0].item.answerMs, 650);
-    const stats::SessionInfo& session = rows[0].session;
-    EXPECT_EQ(session.kind, stats::SessionKind::SelfTest);
-    EXPECT_EQ(session.wpm, kFastWpm);
-    EXPECT_EQ(session.set, "Sequences");
-    EXPECT_GE(session.endMs, rows[3].item.atMs);  // the release of Go ended it
+    const stats::SittingInfo& sitting = rows[0].sitting;
+    EXPECT_EQ(sitting.kind, stats::SittingKind::SelfTest);
+    EXPECT_EQ(sitting.wpm, kFastWpm);
+    EXPECT_EQ(sitting.set, "Sequences");
+    EXPECT_GE(sitting.endMs, rows[3].item.atMs);  // the release of Go ended it
 }
 
 }  // namespace

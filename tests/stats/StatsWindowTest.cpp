@@ -37,8 +37,8 @@ protected:
         std::vector<HistoryRow> rows = test::rowsOf({{"5", "H"}, {"5", "H"}, {"5", "5"}, {"E", "E"}, {"S", "H"}});
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (HistoryRow& r : rows)
-            r.session.startMs = now - 2 * 24 * 3600 * 1000LL;
-        std::vector<HistoryRow> old = test::rowsOf({{"K", "K"}, {"K", "R"}}, 2, test::session(SessionKind::Drill));
+            r.sitting.startMs = now - 2 * 24 * 3600 * 1000LL;
+        std::vector<HistoryRow> old = test::rowsOf({{"K", "K"}, {"K", "R"}}, 2, test::sitting(SittingKind::Drill));
         rows.insert(rows.end(), old.begin(), old.end());
         QString error;
         ASSERT_TRUE(history->store().importRows(rows, &error)) << error.toStdString();
@@ -70,7 +70,7 @@ TEST_F(StatsWindowTest, TablesChartsAndFiltersShowTheKnownHistory)
     EXPECT_EQ(cell(window->TableConfusions, 0, 1), "2");
     EXPECT_EQ(window->ChartCharacters->chart()->series().size(), 1);
     EXPECT_EQ(window->ChartProgress->chart()->series().size(), 2);
-    EXPECT_TRUE(window->LabelSummary->text().startsWith("7 answers in 2 sessions"))
+    EXPECT_TRUE(window->LabelSummary->text().startsWith("7 answers in 2 sittings"))
         << window->LabelSummary->text().toStdString();
 
     // Sorting by a column sorts by value.
@@ -150,7 +150,7 @@ TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
     ASSERT_TRUE(readHistory(history->store().path(), &rows, &error));
     std::vector<HistoryRow> drills;
     for (const HistoryRow& r : rows)
-        if (r.session.kind == SessionKind::Drill && r.session.set == "Letters")
+        if (r.sitting.kind == SittingKind::Drill && r.sitting.set == "Letters")
             drills.push_back(r);
     ASSERT_EQ(drills.size(), 2u);
     EXPECT_EQ(drills[0].item.verdict, Verdict::Wrong);
@@ -158,8 +158,8 @@ TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
     EXPECT_EQ(drills[1].item.verdict, Verdict::Correct);
     EXPECT_TRUE(drills[1].item.retry);
     EXPECT_EQ(drills[1].item.answerMs, 345);
-    EXPECT_EQ(drills[1].session.wpm, 45);
-    EXPECT_GT(drills[1].session.endMs, 0);
+    EXPECT_EQ(drills[1].sitting.wpm, 45);
+    EXPECT_GT(drills[1].sitting.endMs, 0);
 }
 
 TEST(PracticeMenuHistory, EntriesOpenTheWindowsAndTheOptionIsKept)
