@@ -47,7 +47,7 @@ using SteadyTime = SteadyClock::time_point;
 
 using ditmora::bench::ServerRecording;
 using ditmora::bench::Stats;
-using ditmora::bench::stats;
+using ditmora::bench::ServerRecording;
 
 namespace {
 
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
         }
         std::printf("   first heard %lld exact %lld\n", (long long)(heard.empty() ? -1 : heard[0]), (long long)exact[0]);
     }
-    print("  |error|, mixer output", stats(intervalErrors(heard, exact)));
+    print("  |error|, mixer output", bench::stats(intervalErrors(heard, exact)));
 
     std::vector<std::int64_t> played;
     std::int64_t tapToServer = 0;
@@ -255,7 +255,7 @@ int main(int argc, char** argv)
         for (auto& p : played)
             p += std::int64_t(recordedBefore);
         std::printf("  server output (parec): %zu marks\n", played.size());
-        print("  |error|, recorded from the server", stats(intervalErrors(played, exact)));
+        print("  |error|, recorded from the server", bench::stats(intervalErrors(played, exact)));
         std::vector<std::int64_t> heardAbs = heard;
         for (auto& h : heardAbs)
             h += tapStart;
@@ -275,11 +275,11 @@ int main(int argc, char** argv)
     }
     std::printf(" display-to-sound offset, %zu display steps (positive: shown after its sample is heard):\n",
                 steps.size());
-    print("  signed, against the engine's heard time", stats(byEngine));
-    print("  |offset|, against the engine's heard time", stats(byEngineAbs));
+    print("  signed, against the engine's heard time", bench::stats(byEngine));
+    print("  |offset|, against the engine's heard time", bench::stats(byEngineAbs));
     if (recording) {
-        print("  signed, against the recording", stats(byServer));
-        print("  |offset|, against the recording", stats(byServerAbs));
+        print("  signed, against the recording", bench::stats(byServer));
+        print("  |offset|, against the recording", bench::stats(byServerAbs));
     }
 
     // --- 3: the first character after a rest ---------------------------------------
@@ -319,8 +319,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf(" first character after the output rested (%d rounds), click to its first sample heard:\n", rounds);
-    print("  by the engine's heard time", stats(toStart));
+    print("  by the engine's heard time", bench::stats(toStart));
     if (recording)
-        print("  by the recording", stats(toStartServer));
+        print("  by the recording", bench::stats(toStartServer));
     return 0;
 }

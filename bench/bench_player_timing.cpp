@@ -25,7 +25,6 @@
 using namespace ditmora;
 
 using ditmora::bench::Stats;
-using ditmora::bench::stats;
 
 namespace {
 
@@ -93,9 +92,9 @@ void measureGaps(ui::FormMain& form, audio::AudioEngine& engine, int separation)
             charToChar.push_back(gapMs);
     }
     std::printf("45 WPM, Whole Text, Separation %d, %zu characters placed:\n", separation, placements.size());
-    print("  excess over 2 units, between characters", stats(charToChar));
-    print("  excess over the 5-unit word-space wait", stats(beforeSpace));
-    print("  excess over the word pause, after a space", stats(afterSpace));
+    print("  excess over 2 units, between characters", bench::stats(charToChar));
+    print("  excess over the 5-unit word-space wait", bench::stats(beforeSpace));
+    print("  excess over the word pause, after a space", bench::stats(afterSpace));
 }
 
 void measureStopLatency(ui::FormMain& form, audio::AudioEngine& engine)
@@ -123,7 +122,7 @@ void measureStopLatency(ui::FormMain& form, audio::AudioEngine& engine)
         latencies.push_back(framesToMs(double(lastSound - stopAt)));
     }
     engine.setOutputTap({});
-    const Stats s = stats(latencies);
+    const Stats s = bench::stats(latencies);
     std::printf("Stop click to last non-silent sample: median %.2f ms, worst %.2f ms (one mixer block = %.2f ms)\n",
                 s.median, s.worst, framesToMs(512));
 }

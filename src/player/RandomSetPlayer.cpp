@@ -2,6 +2,7 @@
 
 #include "common/EventWait.h"
 #include "common/Random.h"
+#include "morse/MorseTable.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomCycle.h"
 #include "player/SelectionList.h"
@@ -9,6 +10,7 @@
 #include "player/SetRules.h"
 #include "player/SetShared.h"
 #include "player/Vocabulary.h"
+#include "stats/LearnerHistory.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -20,6 +22,42 @@ namespace {
 QString fromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The characters with a code between two codes: what a category can sound.
+QString codedBetween(int first, int last)
+{
+    QString set;
+    for (int code = first; code <= last; ++code)
+        if (morse::hasCode(code))
+            set += QChar(code);
+    return set;
+}
+
+const QString& lettersSet()
+{
+    static const QString set = codedBetween('A', 'Z');
+    return set;
+}
+const QString& digitsSet()
+{
+    static const QString set = codedBetween('0', '9');
+    return set;
+}
+const QString& specials1Set()
+{
+    static const QString set = codedBetween('!', '/');
+    return set;
+}
+const QString& specials2Set()
+{
+    static const QString set = codedBetween(':', '@');
+    return set;
+}
+const QString& groupSet()
+{
+    static const QString set = digitsSet() + lettersSet();
+    return set;
 }
 
 }  // namespace
@@ -80,7 +118,8 @@ void RandomSetPlayer::PlayRandomSets()
         }
         pumpEvents();
 
-        const CycleDraws draw = DrawCycle(checkedCategories(), rng);
+        CycleDraws draw = DrawCycle(checkedCategories(), rng);
+        weighDraws(draw, rng);
         form_.RadioButtonRptChar->setChecked(true);
         if (draw.letter >= 0 && LetterPlays(draw.letter))
             playCharacter(draw.letter, true);
@@ -92,7 +131,8 @@ void RandomSetPlayer::PlayRandomSets()
             playCharacter(draw.special2, true);
 
         if (wordStep(form_.ChkGroup->isChecked())) {
-            QString group = QString::fromStdString(DrawGroup(form_.SpinEditGroupLen->value(), rng));
+            QString group = weakFirst() ? weakGroup(form_.SpinEditGroupLen->value(), rng)
+                                        : QString::fromStdString(DrawGroup(form_.SpinEditGroupLen->value(), rng));
             player.PlayText(group);
             group.clear();
         }
@@ -118,6 +158,36 @@ void RandomSetPlayer::PlayRandomSets()
             playCustomDraws();
     }
     form_.ChkCustom->setEnabled(true);
+}
+
+bool RandomSetPlayer::weakFirst() const
+{
+    return form_.history && form_.history->weakFirst();
+}
+
+void RandomSetPlayer::weighDraws(CycleDraws& draw, Random& rng)
+{
+    if (!weakFirst())
+        return;
+    // A category still leaves a cycle out as often as before; when it plays, its
+    // character is the weighted one.
+    stats::LearnerHistory& history = *form_.history;
+    if (draw.letter >= 0 && LetterPlays(draw.letter))
+        draw.letter = history.drawWeak(lettersSet(), rng).unicode();
+    if (draw.digit >= 0 && DigitPlays(draw.digit))
+        draw.digit = history.drawWeak(digitsSet(), rng).unicode();
+    if (draw.special1 >= 0 && Special1Plays(draw.special1))
+        draw.special1 = history.drawWeak(specials1Set(), rng).unicode();
+    if (draw.special2 >= 0 && Special2Plays(draw.special2))
+        draw.special2 = history.drawWeak(specials2Set(), rng).unicode();
+}
+
+QString RandomSetPlayer::weakGroup(int length, Random& rng)
+{
+    QString group;
+    for (int i = 0; i < length; ++i)
+        group += form_.history->drawWeak(groupSet(), rng);
+    return group;
 }
 
 void RandomSetPlayer::playCustomDraws()

@@ -2,6 +2,10 @@
 
 #include <QObject>
 
+namespace ditmora {
+class Random;
+}
+
 namespace ditmora::ui {
 class FormMain;
 }
@@ -9,6 +13,7 @@ class FormMain;
 namespace ditmora::player {
 
 struct RandomCategories;
+struct CycleDraws;
 
 // Endless cycles of items drawn from the categories checked in the "Random set"
 // box. The boxes are read at every cycle, so a change made while the set plays
@@ -31,6 +36,11 @@ private:
     // selected here.
     bool wordStep(bool wanted);
     void playCustomDraws();
+    // "Weak characters first": the single characters and the groups are drawn
+    // with the learner's weak characters more often.
+    bool weakFirst() const;
+    void weighDraws(CycleDraws& draw, Random& rng);
+    QString weakGroup(int length, Random& rng);
 
     ui::FormMain& form_;
 };

@@ -8,11 +8,15 @@
 #include "selftest/PanelColors.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/ScoreRules.h"
+#include "selftest/SelfTestLog.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+
+#include <utility>
 
 namespace ditmora::selftest {
 
@@ -31,6 +35,9 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     // The countdown starts once the item has been heard. F7 pressed while it was
     // still sounding is dropped here.
     form_.itemPlayer->WaitUntilHeard();
+    QElapsedTimer sinceHeard;
+    sinceHeard.start();
+    const bool retry = std::exchange(retryNext_, false);
     form_.Setfocusontext();
     RepeatRequest = false;
     form_.TimerDone = false;
@@ -47,6 +54,7 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     form_.Timer4->setEnabled(true);
 
     awaitAnswer(item);
+    const int answerMs = int(sinceHeard.elapsed());
 
     form_.BtnF7->setEnabled(false);
     form_.TimerDone = true;
@@ -62,7 +70,11 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     ScoreBoard& score = *form_.scoreBoard;
     const int attempt = ++score.AttemptCount;
     const QString answer = form_.EditSelfTest->text();
-    switch (Judge(answer, item)) {
+    const Verdict verdict = Judge(answer, item);
+    if (form_.selfTestLog)
+        form_.selfTestLog->answered(item, answer, verdict, answerMs, retry,
+                                    verdict == Verdict::Wrong && form_.ChkListenError->isChecked());
+    switch (verdict) {
     case Verdict::Correct:
         answeredCorrectly(attempt, item);
         break;
@@ -194,7 +206,9 @@ void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString
     player.TimedWait(1500);
     form_.scoreBoard->refreshScore();
     // The item again, ending in an answer phase of its own with its own row.
+    retryNext_ = true;
     player.PlayItem(item, showWhole);
+    retryNext_ = false;
 }
 
 void AnswerFlow::showBig(const QString& text)

@@ -58,6 +58,8 @@ private:
     // True while the answer loop waits: only then does a new timeout restart the
     // answer timer (otherwise that timer times the program's pauses).
     bool waiting_ = false;
+    // The next answer phase is a retry of the item just answered wrongly.
+    bool retryNext_ = false;
 };
 
 }  // namespace ditmora::selftest

@@ -13,8 +13,11 @@
 #include "player/TextSources.h"
 #include "selftest/AnswerFlow.h"
 #include "selftest/ScoreBoard.h"
+#include "selftest/SelfTestLog.h"
 #include "selftest/TestMode.h"
 #include "speech/Speech.h"
+#include "stats/HistoryFile.h"
+#include "stats/LearnerHistory.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 #include "ui/Contrast.h"
@@ -204,6 +207,8 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     soundControls = new SoundControls(*this);
     speech = new speech::Speech(*this);
     customManager = new custom::CustomManager(*this);
+    history = new stats::LearnerHistory(stats::defaultHistoryPath(), this);
+    selfTestLog = new selftest::SelfTestLog(*this, *history);
     scoreBoard = new selftest::ScoreBoard(*this);
     answerFlow = new selftest::AnswerFlow(*this);
     testMode = new selftest::TestMode(*this);
@@ -228,6 +233,9 @@ FormMain::~FormMain()
     deleteNow(testMode);
     deleteNow(answerFlow);
     deleteNow(scoreBoard);
+    // The run's sitting ends before the store writes what is left and closes.
+    deleteNow(selfTestLog);
+    deleteNow(history);
     deleteNow(customManager);
     deleteNow(speech);
     deleteNow(soundControls);

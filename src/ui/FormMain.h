@@ -33,8 +33,13 @@ namespace ditmora::update {
 class Updater;
 }
 
+namespace ditmora::stats {
+class LearnerHistory;
+}
+
 namespace ditmora::selftest {
 class AnswerFlow;
+class SelfTestLog;
 class ScoreBoard;
 class TestMode;
 }
@@ -119,6 +124,10 @@ public:
     selftest::ScoreBoard* scoreBoard = nullptr;
     selftest::AnswerFlow* answerFlow = nullptr;
     selftest::TestMode* testMode = nullptr;
+    // The learner's history (answers of every practice mode) and the self
+    // test's part in it.
+    stats::LearnerHistory* history = nullptr;
+    selftest::SelfTestLog* selfTestLog = nullptr;
     // The menu bar that opens the learning windows beside the main controls.
     PracticeMenu* practiceMenu = nullptr;
 

@@ -1,15 +1,26 @@
 #include "ui/PracticeMenu.h"
 
 #include "app/DataFolder.h"
+#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "player/CharPlayer.h"
+#include "stats/DrillWindow.h"
+#include "stats/LearnerHistory.h"
+#include "stats/StatsWindow.h"
 #include "ui/FormMain.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
 namespace ditmora::ui {
+
+namespace {
+
+constexpr const char* kSection = "Practice";
+constexpr const char* kWeakFirstKey = "WeakFirst";
+
+}  // namespace
 
 PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
 {
@@ -23,12 +34,94 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
         menu_, &form, {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; },
                        [&form] { return !form.StopRequested; }},
         [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
+    addHistoryEntries();
+}
+
+PracticeMenu::~PracticeMenu()
+{
+    // The windows are top-level (no parent): they go with the menu.
+    delete drillWindow_;
+    delete statsWindow_;
 }
 
 QString PracticeMenu::settingsFile() const
 {
     const QString folder = app::ProgramFolder();
     return folder.isEmpty() ? QString() : app::settingsPath(folder);
+}
+
+void PracticeMenu::addHistoryEntries()
+{
+    QAction* statistics = menu_->addAction(tr("&Statistics..."), this, &PracticeMenu::showStatistics);
+    statistics->setObjectName("ActionStatistics");
+    statistics->setShortcut(QKeySequence(tr("Ctrl+Shift+S")));
+    QAction* drill = menu_->addAction(tr("Character &drill..."), this, &PracticeMenu::showDrill);
+    drill->setObjectName("ActionCharacterDrill");
+    drill->setShortcut(QKeySequence(tr("Ctrl+Shift+D")));
+
+    weakFirst_ = menu_->addAction(tr("&Weak characters first"));
+    weakFirst_->setObjectName("ActionWeakFirst");
+    weakFirst_->setCheckable(true);
+    weakFirst_->setToolTip(tr("Random letters, digits, signs and groups come more often the more you miss them"));
+    loadWeakFirst();
+    connect(weakFirst_, &QAction::toggled, this, [this](bool on) {
+        form_.history->setWeakFirst(on);
+        saveWeakFirst(on);
+    });
+
+    // Said once, in the status line, in plain words.
+    connect(&form_.history->store(), &stats::HistoryStore::problemFound, this,
+            [this](const QString& text) {
+                form_.LabelStatus->setText(text);
+                // The status line is narrow; the whole sentence stays at hand.
+                form_.LabelStatus->setToolTip(text);
+            });
+}
+
+void PracticeMenu::loadWeakFirst()
+{
+    const QString path = settingsFile();
+    if (path.isEmpty())
+        return;
+    app::IniFile ini;
+    ini.load(path);
+    const bool on = ini.value(kSection, kWeakFirstKey) == "1";
+    weakFirst_->setChecked(on);
+    form_.history->setWeakFirst(on);
+}
+
+void PracticeMenu::saveWeakFirst(bool on)
+{
+    const QString path = settingsFile();
+    if (path.isEmpty())
+        return;
+    app::IniFile ini;
+    ini.load(path);
+    ini.setValue(kSection, kWeakFirstKey, on ? "1" : "0");
+    ini.save(path);
+}
+
+void PracticeMenu::showStatistics()
+{
+    if (!statsWindow_)
+        statsWindow_ = new stats::StatsWindow(*form_.history);
+    statsWindow_->reload();
+    statsWindow_->show();
+    statsWindow_->raise();
+    statsWindow_->activateWindow();
+}
+
+void PracticeMenu::showDrill()
+{
+    if (!drillWindow_) {
+        stats::DrillWindow::Sound sound;
+        sound.wpm = form_.SpinEditSpeed->value();
+        sound.frequency = form_.ToneFrequency;
+        drillWindow_ = new stats::DrillWindow(form_.audio(), *form_.history, sound);
+    }
+    drillWindow_->show();
+    drillWindow_->raise();
+    drillWindow_->activateWindow();
 }
 
 }  // namespace ditmora::ui

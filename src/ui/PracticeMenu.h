@@ -4,10 +4,16 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QMenu;
 
 namespace ditmora::course {
 class CourseMenu;
+}
+
+namespace ditmora::stats {
+class DrillWindow;
+class StatsWindow;
 }
 
 namespace ditmora::ui {
@@ -22,6 +28,7 @@ class PracticeMenu : public QObject {
     Q_OBJECT
 public:
     explicit PracticeMenu(FormMain& form);
+    ~PracticeMenu() override;
 
     QMenuBar* menuBar() const { return bar_; }
     QMenu* menu() const { return menu_; }
@@ -31,12 +38,23 @@ public:
     QString settingsFile() const;
 
     course::CourseMenu* course() const { return course_; }
+    // Opens (or raises) the statistics window and the character drill.
+    void showStatistics();
+    void showDrill();
 
 private:
+    void addHistoryEntries();
+    // The option is kept in the settings file, section [Practice].
+    void loadWeakFirst();
+    void saveWeakFirst(bool on);
+
     FormMain& form_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
     course::CourseMenu* course_ = nullptr;
+    QAction* weakFirst_ = nullptr;
+    stats::StatsWindow* statsWindow_ = nullptr;
+    stats::DrillWindow* drillWindow_ = nullptr;
 };
 
 }  // namespace ditmora::ui

@@ -1,0 +1,290 @@
+#include "stats/DrillWindow.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/Beep.h"
+#include "common/Random.h"
+#include "morse/Timing.h"
+#include "morse/ToneSynth.h"
+#include "stats/LearnerHistory.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ditmora::stats {
+
+namespace {
+
+QString codedSet(const char* ranges)
+{
+    QString set;
+    for (const char* r = ranges; r[0] && r[1]; r += 2)
+        for (int code = r[0]; code <= r[1]; ++code)
+            if (morse::hasCode(code))
+                set += QChar(code);
+    return set;
+}
+
+// The sets the drill offers, in the order of its list.
+const char* const kSetRanges[] = {"AZ", "AZ09", "!Z"};
+
+int msBetween(DrillWindow::Clock::time_point from, DrillWindow::Clock::time_point to)
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+}
+
+}  // namespace
+
+DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, Sound sound, QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), history_(history), sound_(sound)
+{
+    setObjectName("DrillWindow");
+    setWindowTitle(tr("Character drill"));
+    setAccessibleName(tr("Character drill"));
+
+    ComboDrillSet = new QComboBox;
+    ComboDrillSet->setObjectName("ComboDrillSet");
+    ComboDrillSet->setAccessibleName(tr("Characters to drill"));
+    ComboDrillSet->addItems({tr("Letters"), tr("Letters and digits"), tr("All characters")});
+    SpinDrillSpeed = new QSpinBox;
+    SpinDrillSpeed->setObjectName("SpinDrillSpeed");
+    SpinDrillSpeed->setAccessibleName(tr("Character speed in words per minute"));
+    SpinDrillSpeed->setRange(5, 45);
+    SpinDrillSpeed->setValue(std::clamp(sound.wpm, 5, 45));
+    SpinDrillSpeed->setSuffix(tr(" WPM"));
+    BtnDrillStart = new QPushButton(tr("&Start"));
+    BtnDrillStart->setObjectName("BtnDrillStart");
+    BtnDrillStart->setAccessibleName(tr("Start or stop the drill"));
+
+    LabelDrillShow = new QLabel(tr("Press Start, then type each character you hear"));
+    LabelDrillShow->setObjectName("LabelDrillShow");
+    LabelDrillShow->setAccessibleName(tr("Drill display"));
+    LabelDrillShow->setTextFormat(Qt::PlainText);
+    LabelDrillShow->setAlignment(Qt::AlignCenter);
+    LabelDrillShow->setWordWrap(true);
+    LabelDrillShow->setMinimumHeight(140);
+    LabelDrillShow->setFocusPolicy(Qt::StrongFocus);
+    LabelDrillShow->installEventFilter(this);
+    QFont big = LabelDrillShow->font();
+    big.setPointSize(big.pointSize() * 3);
+    big.setBold(true);
+    LabelDrillShow->setFont(big);
+    LabelDrillResult = new QLabel;
+    LabelDrillResult->setObjectName("LabelDrillResult");
+    LabelDrillResult->setAccessibleName(tr("Last answer"));
+    LabelDrillResult->setTextFormat(Qt::PlainText);
+    LabelDrillResult->setAlignment(Qt::AlignCenter);
+    LabelDrillScore = new QLabel;
+    LabelDrillScore->setObjectName("LabelDrillScore");
+    LabelDrillScore->setAccessibleName(tr("Drill score"));
+    LabelDrillScore->setTextFormat(Qt::PlainText);
+    LabelDrillScore->setAlignment(Qt::AlignCenter);
+
+    auto* setLabel = new QLabel(tr("Ch&aracters:"));
+    setLabel->setBuddy(ComboDrillSet);
+    auto* speedLabel = new QLabel(tr("S&peed:"));
+    speedLabel->setBuddy(SpinDrillSpeed);
+    auto* controls = new QGridLayout;
+    controls->addWidget(setLabel, 0, 0);
+    controls->addWidget(ComboDrillSet, 0, 1);
+    controls->addWidget(speedLabel, 0, 2);
+    controls->addWidget(SpinDrillSpeed, 0, 3);
+    controls->addWidget(BtnDrillStart, 0, 4);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(controls);
+    root->addWidget(LabelDrillShow, 1);
+    root->addWidget(LabelDrillResult);
+    root->addWidget(LabelDrillScore);
+
+    timeout_ = new QTimer(this);
+    timeout_->setSingleShot(true);
+    timeout_->setTimerType(Qt::PreciseTimer);
+    connect(timeout_, &QTimer::timeout, this, &DrillWindow::timedOut);
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    connect(BtnDrillStart, &QPushButton::clicked, this, [this] { running() ? stop() : start(); });
+    resize(480, 320);
+}
+
+DrillWindow::~DrillWindow()
+{
+    stop();
+}
+
+QString DrillWindow::chosenSet() const
+{
+    const int i = std::clamp(ComboDrillSet->currentIndex(), 0, int(std::size(kSetRanges)) - 1);
+    return codedSet(kSetRanges[i]);
+}
+
+void DrillWindow::start()
+{
+    if (running())
+        return;
+    SittingInfo info;
+    info.kind = SittingKind::Drill;
+    info.startMs = QDateTime::currentMSecsSinceEpoch();
+    info.wpm = SpinDrillSpeed->value();
+    info.set = ComboDrillSet->currentText();
+    sitting_ = history_.beginSitting(info);
+    weighting_.emplace(history_.weighting(chosenSet()));
+    answers_ = correct_ = 0;
+    reactionSum_ = 0;
+    ComboDrillSet->setEnabled(false);
+    SpinDrillSpeed->setEnabled(false);
+    BtnDrillStart->setText(tr("S&top"));
+    LabelDrillResult->clear();
+    showScore();
+    LabelDrillShow->setFocus();
+    Random::shared().seedFromTicks();
+    next();
+}
+
+void DrillWindow::stop()
+{
+    timeout_->stop();
+    pause_->disconnect();
+    pause_->stop();
+    awaiting_ = false;
+    current_ = QChar();
+    if (!sitting_)
+        return;
+    history_.endSitting(*sitting_, QDateTime::currentMSecsSinceEpoch());
+    sitting_.reset();
+    ComboDrillSet->setEnabled(true);
+    SpinDrillSpeed->setEnabled(true);
+    BtnDrillStart->setText(tr("&Start"));
+    LabelDrillShow->setText(tr("Stopped"));
+}
+
+void DrillWindow::next()
+{
+    if (!running())
+        return;
+    current_ = weighting_->draw(Random::shared());
+    retry_ = false;
+    play();
+}
+
+void DrillWindow::play()
+{
+    morse::ToneRequest request;
+    request.frequency = sound_.frequency;
+    request.unit = morse::UnitLength(SpinDrillSpeed->value());
+    request.word = morse::morseWord(current_.unicode());
+    morse::ToneResult tone = morse::GenerateToneSamples(request, Random::shared());
+    // The last sample that sounds: the buffer ends with the gap after the last
+    // element, which nobody hears as part of the character.
+    const auto last = std::find_if(tone.samples.rbegin(), tone.samples.rend(),
+                                   [](std::uint8_t s) { return s != morse::kSilence; });
+    const std::int64_t soundEnd = std::int64_t(tone.samples.rend() - last);
+    const audio::ToneVoice::Placement placed = engine_.tone().run(std::move(tone.samples));
+    heardAt_ = engine_.heardTime(placed.start + soundEnd);
+    LabelDrillShow->setText(QStringLiteral("?"));
+    awaiting_ = true;
+    timeout_->start(std::max(0, msBetween(Clock::now(), heardAt_)) + kAnswerTimeoutMs);
+    emit characterPlaced();
+}
+
+void DrillWindow::answer(QChar typed, Clock::time_point pressed)
+{
+    if (!awaiting_)
+        return;
+    typed = typed.toUpper();
+    // Typed before the sound was over: an anticipation, counted as no time.
+    const int ms = std::max(0, msBetween(heardAt_, pressed));
+    lastReactionMs_ = ms;
+    awaiting_ = false;
+    timeout_->stop();
+    const bool hit = typed == current_;
+    record(typed, hit ? Verdict::Correct : Verdict::Wrong, ms);
+    emit judged(hit, ms);
+    pause_->disconnect();
+    if (hit) {
+        LabelDrillShow->setText(QString(current_));
+        LabelDrillResult->setText(tr("%1 in %2 ms").arg(current_).arg(ms));
+        connect(pause_, &QTimer::timeout, this, &DrillWindow::next);
+    } else {
+        LabelDrillShow->setText(QStringLiteral("✗"));
+        LabelDrillResult->setText(tr("Not %1 - listen again").arg(typed));
+        audio::beep(engine_);
+        retry_ = true;
+        connect(pause_, &QTimer::timeout, this, &DrillWindow::play);
+    }
+    pause_->start(kPauseMs);
+}
+
+void DrillWindow::timedOut()
+{
+    if (!awaiting_)
+        return;
+    awaiting_ = false;
+    record(QChar(), Verdict::Timeout, kAnswerTimeoutMs);
+    LabelDrillShow->setText(QString(current_));
+    LabelDrillResult->setText(tr("It was %1").arg(current_));
+    pause_->disconnect();
+    connect(pause_, &QTimer::timeout, this, &DrillWindow::next);
+    pause_->start(2 * kPauseMs);
+}
+
+void DrillWindow::record(QChar typed, Verdict verdict, int ms)
+{
+    JudgedItem item;
+    item.atMs = QDateTime::currentMSecsSinceEpoch();
+    item.sent = QString(current_);
+    item.received = typed.isNull() ? QString() : QString(typed);
+    item.verdict = verdict;
+    item.answerMs = ms;
+    item.retry = retry_;
+    weighting_->learnFrom(item);
+    history_.record(*sitting_, item);
+    ++answers_;
+    if (verdict == Verdict::Correct) {
+        ++correct_;
+        reactionSum_ += ms;
+    }
+    showScore();
+}
+
+void DrillWindow::showScore()
+{
+    if (answers_ == 0) {
+        LabelDrillScore->clear();
+        return;
+    }
+    QString text = tr("%1 of %2 right").arg(correct_).arg(answers_);
+    if (correct_ > 0)
+        text += tr(", mean reaction %1 ms").arg(reactionSum_ / correct_);
+    LabelDrillScore->setText(text);
+}
+
+bool DrillWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LabelDrillShow && event->type() == QEvent::KeyPress) {
+        const Clock::time_point now = Clock::now();
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && morse::hasCode(text[0].toUpper().unicode())) {
+            answer(text[0], now);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DrillWindow::closeEvent(QCloseEvent* event)
+{
+    stop();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace ditmora::stats

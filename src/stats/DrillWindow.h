@@ -1,0 +1,99 @@
+#pragma once
+
+#include "stats/HistoryStore.h"
+#include "stats/WeakCharacters.h"
+
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace ditmora::audio {
+class AudioEngine;
+}
+
+namespace ditmora::stats {
+
+class LearnerHistory;
+
+// Instant recognition: one character at a time at the character speed; the
+// learner types it as fast as possible. The reaction time runs from the moment
+// the character's last sound sample is heard (the engine's clock plus the
+// output's latency) to the key press. A miss sounds the error beep and plays the
+// character again; weak characters come first; every answer is kept.
+class DrillWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Sound {
+        int wpm = 20;
+        int frequency = 600;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    // How long an answer is waited for after the character was heard.
+    static constexpr int kAnswerTimeoutMs = 5000;
+    // The rest after a correct answer, and after a miss before the replay.
+    static constexpr int kPauseMs = 600;
+
+    DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, Sound sound, QWidget* parent = nullptr);
+    ~DrillWindow() override;
+
+    void start();
+    void stop();
+    bool running() const { return sitting_.has_value(); }
+
+    // The character awaited now (null between characters), when its last
+    // sample is heard, and the reaction time of the last answer.
+    QChar current() const { return current_; }
+    Clock::time_point heardAt() const { return heardAt_; }
+    int lastReactionMs() const { return lastReactionMs_; }
+    // Takes an answer as a key press at `pressed` would (tests, benchmarks).
+    void answer(QChar typed, Clock::time_point pressed);
+
+    QComboBox* ComboDrillSet = nullptr;
+    QSpinBox* SpinDrillSpeed = nullptr;
+    QPushButton* BtnDrillStart = nullptr;
+    QLabel* LabelDrillShow = nullptr;
+    QLabel* LabelDrillResult = nullptr;
+    QLabel* LabelDrillScore = nullptr;
+
+signals:
+    // A character was placed on the sound clock; heardAt() is known.
+    void characterPlaced();
+    void judged(bool correct, int reactionMs);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString chosenSet() const;
+    void next();
+    void play();
+    void timedOut();
+    void record(QChar typed, Verdict verdict, int ms);
+    void showScore();
+
+    audio::AudioEngine& engine_;
+    LearnerHistory& history_;
+    Sound sound_;
+    std::optional<HistoryStore::SittingId> sitting_;
+    std::optional<WeakCharacters> weighting_;
+    QChar current_;
+    bool retry_ = false;
+    bool awaiting_ = false;
+    Clock::time_point heardAt_{};
+    int lastReactionMs_ = -1;
+    int answers_ = 0;
+    int correct_ = 0;
+    qint64 reactionSum_ = 0;
+    QTimer* timeout_ = nullptr;
+    QTimer* pause_ = nullptr;
+};
+
+}  // namespace ditmora::stats

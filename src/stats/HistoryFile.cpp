@@ -1,0 +1,166 @@
+#include "stats/HistoryFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace ditmora::stats {
+
+QString defaultHistoryPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return base + QStringLiteral("/ditmora/history.sqlite");
+}
+
+QString pathProblem(const QString& path, bool forWriting)
+{
+    if (path.isEmpty())
+        return QStringLiteral("There is no folder for the history.");
+    struct stat st {};
+    // lstat: a symbolic link is judged itself, not what it points to.
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};  // not there yet: it will be created
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("The history file %1 is a symbolic link; it was left alone.").arg(path);
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("In place of the history file %1 there is a folder; it was left alone.").arg(path);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("The history file %1 is not a regular file; it was left alone.").arg(path);
+    if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return QStringLiteral("The history file %1 is read-only; answers are not kept.").arg(path);
+    return {};
+}
+
+QString exec(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return query.lastError().text();
+    return {};
+}
+
+QString openConnection(QSqlDatabase& db, const QString& connectionName, const QString& path, bool readOnly)
+{
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    // Another instance writing holds the lock for a moment only; waiting a little
+    // is better than losing an answer. A longer hold is another program's.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open())
+        return db.lastError().text();
+    return {};
+}
+
+QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
+{
+    QSqlQuery query(db);
+    // The first read of the file: a file that is not SQLite fails here.
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next()) {
+        const QString text = query.lastError().text();
+        if (text.contains(QLatin1String("not a database")))
+            return QStringLiteral("The history file is not a database; it was left as it is.");
+        if (text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("corrupt")))
+            return QStringLiteral("The history file is damaged (%1); it was left as it is.").arg(text);
+        return QStringLiteral("The history file cannot be read (%1).").arg(text);
+    }
+    const int appId = query.value(0).toInt();
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return QStringLiteral("The history file cannot be read: %1.").arg(query.lastError().text());
+    *version = query.value(0).toInt();
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        return QStringLiteral("The history file is damaged (%1); it was left as it is.")
+            .arg(query.lastError().text());
+    const int objects = query.value(0).toInt();
+    if (objects == 0 && *version == 0)
+        return {};  // a new, empty file
+    if (appId != kApplicationId)
+        return QStringLiteral("The history file is a database of another program; it was left alone.");
+    if (*version > kSchemaVersion)
+        return QStringLiteral("The history file comes from a newer version of Ditmora; it is kept as it is "
+                              "and nothing is written to it.");
+    if (!thorough)
+        return {};
+    // A damaged file is only read from, never written: writing could spread the damage.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return QStringLiteral("The history file is damaged (%1); it was left as it is.")
+            .arg(query.lastError().text());
+    const QString verdict = query.value(0).toString();
+    if (verdict != QLatin1String("ok"))
+        return QStringLiteral("The history file is damaged (%1); it was left as it is.").arg(verdict);
+    return {};
+}
+
+QString createVersion1(QSqlDatabase& db)
+{
+    const char* statements[] = {
+        "CREATE TABLE sittings(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, started INTEGER NOT NULL, "
+        "ended INTEGER NOT NULL DEFAULT 0, wpm INTEGER NOT NULL DEFAULT 0, set_name TEXT NOT NULL DEFAULT '')",
+        "CREATE TABLE items(id INTEGER PRIMARY KEY, "
+        "sitting_id INTEGER NOT NULL REFERENCES sittings(id) ON DELETE CASCADE, at INTEGER NOT NULL, "
+        "sent TEXT NOT NULL, received TEXT NOT NULL, verdict INTEGER NOT NULL, answer_ms INTEGER NOT NULL)",
+        "CREATE INDEX items_sitting ON items(sitting_id)",
+    };
+    if (!db.transaction())
+        return db.lastError().text();
+    for (const char* sql : statements) {
+        const QString error = exec(db, QString::fromLatin1(sql));
+        if (!error.isEmpty()) {
+            db.rollback();
+            return error;
+        }
+    }
+    exec(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    exec(db, QStringLiteral("PRAGMA user_version = 1"));
+    if (!db.commit())
+        return db.lastError().text();
+    return {};
+}
+
+namespace {
+
+// Version 2: the retry and listen-error flags of an answer and the overall speed
+// of a sitting.
+const char* const kToVersion2[] = {
+    "ALTER TABLE sittings ADD COLUMN effective_wpm INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE items ADD COLUMN retry INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE items ADD COLUMN listen_error INTEGER NOT NULL DEFAULT 0",
+};
+
+}  // namespace
+
+QString migrate(QSqlDatabase& db, int fromVersion)
+{
+    if (fromVersion == 0) {
+        const QString error = createVersion1(db);
+        if (!error.isEmpty())
+            return error;
+        fromVersion = 1;
+    }
+    if (fromVersion == 1) {
+        if (!db.transaction())
+            return db.lastError().text();
+        for (const char* sql : kToVersion2) {
+            const QString error = exec(db, QString::fromLatin1(sql));
+            if (!error.isEmpty()) {
+                db.rollback();
+                return error;
+            }
+        }
+        exec(db, QStringLiteral("PRAGMA user_version = 2"));
+        if (!db.commit())
+            return db.lastError().text();
+    }
+    return {};
+}
+
+}  // namespace ditmora::stats

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "stats/HistoryStore.h"
+#include "stats/WeakCharacters.h"
+
+#include <QObject>
+#include <map>
+#include <vector>
+
+namespace ditmora {
+class Random;
+}
+
+namespace ditmora::stats {
+
+// The program's one history: the store every practice mode records into, and
+// the "weak characters first" weighting learned from it. Recording through here
+// keeps the weighting current with every answer of this run.
+class LearnerHistory : public QObject {
+    Q_OBJECT
+public:
+    // How many of the newest answers the weighting learns from at start.
+    static constexpr int kLearnItems = 3000;
+
+    explicit LearnerHistory(const QString& path, QObject* parent = nullptr);
+
+    HistoryStore& store() { return store_; }
+
+    HistoryStore::SittingId beginSitting(const SittingInfo& info) { return store_.beginSitting(info); }
+    void record(HistoryStore::SittingId sitting, const JudgedItem& item);
+    void endSitting(HistoryStore::SittingId sitting, qint64 endMs) { store_.endSitting(sitting, endMs); }
+
+    // The option of the random sets (and of the course's groups).
+    bool weakFirst() const { return weakFirst_; }
+    void setWeakFirst(bool on) { weakFirst_ = on; }
+
+    // A character of `characters`, weak ones first; one weighting is kept per set.
+    QChar drawWeak(const QString& characters, Random& rng);
+    // A weighting of its own for `characters`, learned from the history so far.
+    WeakCharacters weighting(const QString& characters) const;
+    // Forgets what was learned (after the history was reset).
+    void forget();
+
+private:
+    HistoryStore store_;
+    bool weakFirst_ = false;
+    std::vector<JudgedItem> learned_;  // oldest first
+    std::map<QString, WeakCharacters> weightings_;
+};
+
+}  // namespace ditmora::stats

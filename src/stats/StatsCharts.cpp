@@ -1,0 +1,122 @@
+#include "stats/StatsCharts.h"
+
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFont>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QWidget>
+
+namespace ditmora::stats {
+
+namespace {
+
+void clearChart(QChart& chart, const QWidget& styleFrom)
+{
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+    // The chart follows the desktop: dark on a dark palette, light otherwise.
+    const bool dark = styleFrom.palette().color(QPalette::Window).lightness() < 128;
+    const QChart::ChartTheme theme = dark ? QChart::ChartThemeDark : QChart::ChartThemeLight;
+    if (chart.theme() != theme)
+        chart.setTheme(theme);
+    chart.setAnimationOptions(QChart::NoAnimation);
+    chart.legend()->setVisible(true);
+    chart.legend()->setAlignment(Qt::AlignBottom);
+}
+
+}  // namespace
+
+void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)
+{
+    clearChart(chart, styleFrom);
+    chart.setTitle(QObject::tr("Accuracy per character, weakest first"));
+    // Bars across, one row per character: a label per bar stays readable where a
+    // row of thirty narrow columns would elide them. The category axis counts
+    // from the bottom, so the weakest is added last to stand on top.
+    auto* set = new QBarSet(QObject::tr("Accuracy %"));
+    QStringList labels;
+    const int shown = std::min<int>(kChartCharacters, int(figures.characters.size()));
+    for (int i = shown - 1; i >= 0; --i) {
+        const CharFigure& f = figures.characters[std::size_t(i)];
+        *set << 100.0 * f.accuracy();
+        labels << QString(f.ch);
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(set);
+    chart.addSeries(series);
+    auto* characters = new QBarCategoryAxis;
+    characters->append(labels);
+    QFont small = characters->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    characters->setLabelsFont(small);
+    // One character per label: never elided to "...".
+    characters->setTruncateLabels(false);
+    auto* accuracy = new QValueAxis;
+    accuracy->setRange(0, 100);
+    accuracy->setLabelFormat(QStringLiteral("%d"));
+    chart.addAxis(characters, Qt::AlignLeft);
+    chart.addAxis(accuracy, Qt::AlignBottom);
+    series->attachAxis(characters);
+    series->attachAxis(accuracy);
+}
+
+void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)
+{
+    clearChart(chart, styleFrom);
+    chart.setTitle(QObject::tr("Accuracy and answer time per sitting"));
+    auto* accuracy = new QLineSeries;
+    accuracy->setName(QObject::tr("Accuracy %"));
+    auto* time = new QLineSeries;
+    time->setName(QObject::tr("Median answer time (s)"));
+    QList<QPointF> accuracyPoints;
+    QList<QPointF> timePoints;
+    double slowest = 1.0;
+    for (const SittingPoint& p : figures.progress) {
+        accuracyPoints.append(QPointF(double(p.startMs), 100.0 * p.accuracy));
+        if (p.medianMs >= 0) {
+            timePoints.append(QPointF(double(p.startMs), p.medianMs / 1000.0));
+            slowest = std::max(slowest, p.medianMs / 1000.0);
+        }
+    }
+    // replace(): one update for the whole series, not one per point.
+    accuracy->replace(accuracyPoints);
+    time->replace(timePoints);
+    chart.addSeries(accuracy);
+    chart.addSeries(time);
+
+    auto* x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("dd MMM"));
+    x->setTitleText(QObject::tr("Sitting"));
+    if (!figures.progress.empty()) {
+        const qint64 first = figures.progress.front().startMs;
+        const qint64 last = figures.progress.back().startMs;
+        // A single sitting still gets a day's width.
+        x->setRange(QDateTime::fromMSecsSinceEpoch(first - 3600000),
+                    QDateTime::fromMSecsSinceEpoch(std::max(last, first) + 3600000));
+    }
+    auto* y = new QValueAxis;
+    y->setRange(0, 100);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setTitleText(QObject::tr("Accuracy %"));
+    auto* seconds = new QValueAxis;
+    seconds->setRange(0, slowest * 1.1);
+    seconds->applyNiceNumbers();
+    seconds->setTitleText(QObject::tr("Seconds"));
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    chart.addAxis(seconds, Qt::AlignRight);
+    accuracy->attachAxis(x);
+    accuracy->attachAxis(y);
+    time->attachAxis(x);
+    time->attachAxis(seconds);
+}
+
+}  // namespace ditmora::stats
