@@ -8,6 +8,7 @@
 #include "selftest/PanelColors.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/ScoreRules.h"
+#include "selftest/SpokenResults.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -62,7 +63,9 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     ScoreBoard& score = *form_.scoreBoard;
     const int attempt = ++score.AttemptCount;
     const QString answer = form_.EditSelfTest->text();
-    switch (Judge(answer, item)) {
+    const Verdict verdict = Judge(answer, item);
+    form_.spokenResults->speakVerdict(verdict, item);
+    switch (verdict) {
     case Verdict::Correct:
         answeredCorrectly(attempt, item);
         break;

@@ -15,6 +15,7 @@
 #include "selftest/ScoreBoard.h"
 #include "selftest/TestMode.h"
 #include "speech/Speech.h"
+#include "ui/Accessibility.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 #include "ui/Contrast.h"
@@ -169,6 +170,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     lifecycle = new app::Lifecycle(*this);
     practiceMenu = new PracticeMenu(*this);
     root->setMenuBar(practiceMenu->menuBar());
+    makeAccessible(*this);
 }
 
 FormMain::~FormMain()

@@ -36,6 +36,7 @@ class Updater;
 namespace ditmora::selftest {
 class AnswerFlow;
 class ScoreBoard;
+class SpokenResults;
 class TestMode;
 }
 
@@ -119,6 +120,8 @@ public:
     selftest::ScoreBoard* scoreBoard = nullptr;
     selftest::AnswerFlow* answerFlow = nullptr;
     selftest::TestMode* testMode = nullptr;
+    // Says the self test's verdicts when asked to (made by makeAccessible).
+    selftest::SpokenResults* spokenResults = nullptr;
     // The menu bar that opens the learning windows beside the main controls.
     PracticeMenu* practiceMenu = nullptr;
 
