@@ -42,6 +42,39 @@ void registerInterface(QLabel* label, QAccessible::Role role)
     QAccessible::registerAccessibleInterface(new ResultInterface(label, role));
 }
 
+// The toolkit empties its cache of interfaces when a screen reader (the bridge)
+// comes or goes; the marked labels' interfaces are then put back.
+class Reregister : public QAccessible::ActivationObserver {
+public:
+    static Reregister& instance()
+    {
+        static Reregister observer;
+        return observer;
+    }
+    void add(QLabel* label, QAccessible::Role role)
+    {
+        labels_.removeIf([label](const Marked& m) { return m.label.isNull() || m.label == label; });
+        labels_.append({label, role});
+        registerInterface(label, role);
+    }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (const Marked& m : std::as_const(labels_))
+            if (m.label)
+                registerInterface(m.label, m.role);
+    }
+
+private:
+    Reregister() { QAccessible::installActivationObserver(this); }
+    struct Marked {
+        QPointer<QLabel> label;
+        QAccessible::Role role;
+    };
+    QList<Marked> labels_;
+};
+
 class KeyActivation : public QObject {
 public:
     KeyActivation(QLabel* label, std::function<void()> activate) : QObject(label), activate_(std::move(activate)) {}
@@ -71,7 +104,7 @@ private:
 void markResultArea(QLabel* label, const QString& what, int role)
 {
     label->setProperty(kWhatProperty, what);
-    registerInterface(label, role < 0 ? QAccessible::StaticText : QAccessible::Role(role));
+    Reregister::instance().add(label, role < 0 ? QAccessible::StaticText : QAccessible::Role(role));
 }
 
 void markKeyboardLink(QLabel* label, std::function<void()> activate)
@@ -83,7 +116,7 @@ void markKeyboardLink(QLabel* label, std::function<void()> activate)
     if (label->accessibleName().isEmpty() && label->text().isEmpty())
         label->setAccessibleName(label->toolTip());
     // A link is read by its own text; the role says what it does.
-    registerInterface(label, QAccessible::Link);
+    Reregister::instance().add(label, QAccessible::Link);
 }
 
 }  // namespace ditmora::ui

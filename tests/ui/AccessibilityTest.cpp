@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace ditmora;
@@ -54,11 +55,14 @@ struct EventLog {
         QAccessible::setActive(true);
     }
     ~EventLog() { QAccessible::installUpdateHandler(previous_); }
-    bool saw(QObject* object, QAccessible::Event type) const
+    // An event of one of `types` about `object` or a part of it (a spin box tells
+    // its value through its editor's text).
+    bool saw(QObject* object, std::initializer_list<QAccessible::Event> types) const
     {
         for (const Entry& e : entries)
-            if (e.object == object && e.type == type)
-                return true;
+            for (QObject* o = e.object; o; o = o->parent())
+                if (o == object && std::find(types.begin(), types.end(), e.type) != types.end())
+                    return true;
         return false;
     }
 
@@ -152,10 +156,12 @@ TEST_F(AccessibilityTest, ChangingValuesAndResultsAreAnnounced)
     form->PanelScore->setText("1/1");
     form->LabelStatus->setText("Playing");
     form->PanelTestResult->setText("Correct!");
-    EXPECT_TRUE(log.saw(form->SpinEditSpeed, QAccessible::ValueChanged));
-    EXPECT_TRUE(log.saw(form->TrackBarVolume, QAccessible::ValueChanged));
+    const auto valueOrText = {QAccessible::ValueChanged, QAccessible::TextUpdated, QAccessible::TextInserted,
+                              QAccessible::TextRemoved};
+    EXPECT_TRUE(log.saw(form->SpinEditSpeed, valueOrText));
+    EXPECT_TRUE(log.saw(form->TrackBarVolume, {QAccessible::ValueChanged}));
     for (QWidget* result : std::initializer_list<QWidget*>{form->PanelScore, form->LabelStatus, form->PanelTestResult})
-        EXPECT_TRUE(log.saw(result, QAccessible::NameChanged)) << result->objectName().toStdString();
+        EXPECT_TRUE(log.saw(result, {QAccessible::NameChanged})) << result->objectName().toStdString();
     EXPECT_EQ(nameOf(form->LabelStatus), "Status: Playing");
 }
 
