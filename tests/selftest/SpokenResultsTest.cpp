@@ -120,6 +120,11 @@ TEST_F(SpokenResultsTest, NothingIsSpokenWhileTheOptionIsOffAndTheChoiceIsKept)
     form->spokenResults->setSpeaksScore(false);
     answerRightThenWrong();
     EXPECT_TRUE(timeline->speechSpans().empty());
+    // The wrong answer is marked by more than its colour.
+    const QTableWidgetItem* wrong = form->StringGrid1->item(1, 2);
+    EXPECT_TRUE(wrong->font().strikeOut());
+    EXPECT_EQ(wrong->data(Qt::AccessibleTextRole).toString(), "wrong: X");
+    EXPECT_FALSE(form->StringGrid1->item(0, 2)->font().strikeOut());
 
     // The choice is kept in the settings file for the next window.
     form->spokenResults->verdictAction()->trigger();
