@@ -48,8 +48,9 @@ class Reregister : public QAccessible::ActivationObserver {
 public:
     static Reregister& instance()
     {
-        static Reregister observer;
-        return observer;
+        // Never destroyed: the toolkit may call it while the program shuts down.
+        static auto* observer = new Reregister;
+        return *observer;
     }
     void add(QLabel* label, QAccessible::Role role)
     {
