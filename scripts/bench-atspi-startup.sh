@@ -3,8 +3,8 @@
 # Start-up time of the real program (launch to its first window on screen) under
 # a virtual X server, with and without a screen reader's accessibility bus:
 #   scripts/bench-atspi-startup.sh [build] [runs]
-# Cases: no D-Bus at all; a D-Bus address that leads nowhere; a session bus with
-# the accessibility bus running; a session bus on which the accessibility bus is
+# Cases: no D-Bus at all; a D-Bus address that leads nowhere; a message bus with
+# the accessibility bus running; a message bus on which the accessibility bus is
 # missing (bridge asked for, nothing answers its name). Prints the median and the slowest run of each, in ms.
 # Needs xvfb, xdotool, dbus-daemon and at-spi2-core.
 set -uo pipefail
@@ -59,9 +59,9 @@ case ${BENCH_CASE:-} in
     (unset DBUS_SESSION_BUS_ADDRESS; export BENCH_CASE=none; "$0" "$build" "$runs")
     (export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus BENCH_CASE=dead; "$0" "$build" "$runs")
     BENCH_CASE=bus timeout 600 dbus-run-session -- "$0" "$build" "$runs" 2>/dev/null
-    # A session bus that cannot start the accessibility bus (no service files):
+    # A message bus that cannot start the accessibility bus (no service files):
     # what a desktop without at-spi2-core, or one whose bus has died, offers.
-    config=$BENCH_WORK/session.conf
+    config=$BENCH_WORK/bus.conf
     printf '%s\n' '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"' \
       ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">' \
       "<busconfig><type>session</type><listen>unix:tmpdir=$BENCH_WORK</listen>" \
@@ -69,7 +69,7 @@ case ${BENCH_CASE:-} in
       '<allow own="*"/></policy></busconfig>' >"$config"
     BENCH_CASE=nobus timeout 600 dbus-run-session --config-file="$config" -- "$0" "$build" "$runs" 2>/dev/null
     ;;
-  none) measure "no D-Bus session" ;;
+  none) measure "no D-Bus message bus" ;;
   dead) measure "D-Bus address that leads nowhere" ;;
   bus)
     "$launcher" --launch-immediately >/dev/null 2>&1 &
@@ -78,5 +78,5 @@ case ${BENCH_CASE:-} in
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 measure "accessibility bus running (bridge on)"
     kill $bus
     ;;
-  nobus) QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 measure "session bus, accessibility bus missing" ;;
+  nobus) QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 measure "message bus, accessibility bus missing" ;;
 esac

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program under a virtual X server with its own D-Bus session and
+# The real program under a virtual X server with its own D-Bus message bus and
 # accessibility bus, read by an AT-SPI client as a screen reader reads it:
 #   tests/atspi/check_atspi.sh [build]
 # Exit 77 (skipped) when Xvfb, D-Bus, the AT-SPI bus or its client library are
