@@ -18,6 +18,7 @@ packages=(
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libsndfile1-dev
   xvfb openbox xdotool x11-utils imagemagick qt6ct
+  at-spi2-core python3-pyatspi dbus-daemon
   pulseaudio pulseaudio-utils sox
 )
 

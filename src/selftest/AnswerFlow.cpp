@@ -9,6 +9,7 @@
 #include "selftest/ScoreBoard.h"
 #include "selftest/ScoreRules.h"
 #include "selftest/SelfTestLog.h"
+#include "selftest/SpokenResults.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
@@ -74,6 +75,7 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     if (form_.selfTestLog)
         form_.selfTestLog->answered(item, answer, verdict, answerMs, retry,
                                     verdict == Verdict::Wrong && form_.ChkListenError->isChecked());
+    form_.spokenResults->speakVerdict(verdict, item);
     switch (verdict) {
     case Verdict::Correct:
         answeredCorrectly(attempt, item);

@@ -68,7 +68,11 @@ void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& r
     grid->setRowCount(r + 1);
     // The whole row takes the verdict's colour; the number cell is drawn like a
     // header, as the fixed first column it is.
-    const QBrush verdict(toQColor(ResultRowColor(received)));
+    const WinColor color = ResultRowColor(received);
+    const QBrush verdict(toQColor(color));
+    // Colour is not the only sign of a wrong answer: it is struck through, and a
+    // screen reader says the verdict with it.
+    const bool wrong = color == kVerdictRed;
     const QString cells[] = {QString::fromStdString(player::ThreeDigits(attempt)), sent, received};
     for (int c = 0; c < 3; ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
@@ -76,6 +80,12 @@ void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& r
         item->setFlags(Qt::ItemIsEnabled);
         if (c == 0)
             item->setBackground(grid->palette().brush(QPalette::Button));
+        if (c == 2 && wrong) {
+            QFont font = grid->font();
+            font.setStrikeOut(true);
+            item->setFont(font);
+            item->setData(Qt::AccessibleTextRole, QStringLiteral("wrong: ") + received);
+        }
         grid->setItem(r, c, item);
     }
     grid->setCurrentCell(r, 1);

@@ -18,6 +18,7 @@
 #include "speech/Speech.h"
 #include "stats/HistoryFile.h"
 #include "stats/LearnerHistory.h"
+#include "ui/Accessibility.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 #include "ui/Contrast.h"
@@ -215,6 +216,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     lifecycle = new app::Lifecycle(*this);
     practiceMenu = new PracticeMenu(*this);
     root->setMenuBar(practiceMenu->menuBar());
+    makeAccessible(*this);
 }
 
 FormMain::~FormMain()

@@ -41,6 +41,7 @@ namespace ditmora::selftest {
 class AnswerFlow;
 class SelfTestLog;
 class ScoreBoard;
+class SpokenResults;
 class TestMode;
 }
 
@@ -128,6 +129,8 @@ public:
     // test's part in it.
     stats::LearnerHistory* history = nullptr;
     selftest::SelfTestLog* selfTestLog = nullptr;
+    // Says the self test's verdicts when asked to (made by makeAccessible).
+    selftest::SpokenResults* spokenResults = nullptr;
     // The menu bar that opens the learning windows beside the main controls.
     PracticeMenu* practiceMenu = nullptr;
 

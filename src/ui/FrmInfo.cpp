@@ -1,5 +1,7 @@
 #include "ui/FrmInfo.h"
 
+#include "ui/AccessibleResult.h"
+
 #include "common/VersionString.h"
 #include "common/WinColor.h"
 #include "ui/Desktop.h"
@@ -44,6 +46,7 @@ QLabel* linkLabel(const char* name, const QString& text, const QString& tip, boo
         font.setUnderline(true);
         label->setFont(font);
     }
+    markKeyboardLink(label, onClick);
     onMouseEvent(label, QEvent::MouseButtonRelease, [label, onClick = std::move(onClick)](QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))

@@ -90,6 +90,7 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName("Download progress");
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -202,6 +203,7 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
 
     StatusBar1->showMessage("Downloading Ditmora");
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName("Download progress");
     const bool downloaded =
         !setupUrl.isEmpty() &&
         update::DownloadUrlToFile(setupUrl, setupPath, {kSetupMaxBytes, settings_.stallMs, settings_.setupTotalMs},
@@ -212,6 +214,7 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
     if (!downloaded) {
         StatusBar1->showMessage("Download failed");
         ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName("Download progress");
         audio::beep(audio_);
         return;
     }

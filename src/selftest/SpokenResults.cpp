@@ -1,0 +1,123 @@
+#include "selftest/SpokenResults.h"
+
+#include "app/DataFolder.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "selftest/ScoreBoard.h"
+#include "selftest/SpokenVerdict.h"
+#include "speech/Speech.h"
+#include "ui/FormMain.h"
+#include "ui/PracticeMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace ditmora::selftest {
+
+namespace {
+
+constexpr char kSection[] = "Spoken results";
+constexpr char kVerdictKey[] = "Verdict";
+constexpr char kScoreKey[] = "Score";
+
+QString settingsFile()
+{
+    const QString folder = app::ProgramFolder();
+    return folder.isEmpty() ? QString() : app::settingsPath(folder);
+}
+
+}  // namespace
+
+SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
+{
+    verdictAction_ = new QAction(tr("&Speak test results"), this);
+    verdictAction_->setObjectName("ActSpeakResults");
+    verdictAction_->setCheckable(true);
+    verdictAction_->setToolTip(tr("After each answer of a self test, say whether it was right"));
+    scoreAction_ = new QAction(tr("Speak the s&core too"), this);
+    scoreAction_->setObjectName("ActSpeakScore");
+    scoreAction_->setCheckable(true);
+    scoreAction_->setToolTip(tr("After each spoken result, say the score (F3 says it at any time)"));
+    load();
+    scoreAction_->setEnabled(speaksVerdict());
+    if (form.practiceMenu) {
+        QMenu* menu = form.practiceMenu->menu();
+        menu->addSeparator();
+        menu->addAction(verdictAction_);
+        menu->addAction(scoreAction_);
+    }
+    connect(verdictAction_, &QAction::toggled, this, [this](bool on) {
+        scoreAction_->setEnabled(on);
+        save();
+    });
+    connect(scoreAction_, &QAction::toggled, this, [this] { save(); });
+}
+
+bool SpokenResults::speaksVerdict() const
+{
+    return verdictAction_->isChecked();
+}
+
+bool SpokenResults::speaksScore() const
+{
+    return speaksVerdict() && scoreAction_->isChecked();
+}
+
+void SpokenResults::setSpeaksVerdict(bool on)
+{
+    verdictAction_->setChecked(on);
+}
+
+void SpokenResults::setSpeaksScore(bool on)
+{
+    scoreAction_->setChecked(on);
+}
+
+void SpokenResults::speakVerdict(selftest::Verdict verdict, const QString& item)
+{
+    if (!speaksVerdict())
+        return;
+    form_.speech->SpeakText(VerdictSentence(verdict, item));
+    // Said before the score board counts the answer in: a right one is added here.
+    const ScoreBoard& score = *form_.scoreBoard;
+    if (speaksScore())
+        form_.speech->SpeakText(ScoreSentence(score.CorrectCount + (verdict == selftest::Verdict::Correct ? 1 : 0),
+                                              score.AttemptCount));
+}
+
+void SpokenResults::SayScore()
+{
+    form_.speech->SpeakText(scoreSentence());
+}
+
+QString SpokenResults::scoreSentence() const
+{
+    const ScoreBoard& score = *form_.scoreBoard;
+    return ScoreSentence(score.CorrectCount, score.AttemptCount);
+}
+
+void SpokenResults::load()
+{
+    const QString path = settingsFile();
+    if (path.isEmpty())
+        return;
+    app::IniFile ini;
+    ini.load(path);
+    verdictAction_->setChecked(ini.value(kSection, kVerdictKey) == "1");
+    scoreAction_->setChecked(ini.value(kSection, kScoreKey) == "1");
+}
+
+void SpokenResults::save() const
+{
+    const QString path = settingsFile();
+    if (path.isEmpty())
+        return;
+    // Read afresh, so that nothing else kept in the file is lost.
+    app::IniFile ini;
+    ini.load(path);
+    ini.setValue(kSection, kVerdictKey, verdictAction_->isChecked() ? "1" : "0");
+    ini.setValue(kSection, kScoreKey, scoreAction_->isChecked() ? "1" : "0");
+    ini.save(path);
+}
+
+}  // namespace ditmora::selftest

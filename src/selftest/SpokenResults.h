@@ -1,0 +1,50 @@
+#pragma once
+
+#include "selftest/AnswerRules.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+
+namespace ditmora::ui {
+class FormMain;
+}
+
+namespace ditmora::selftest {
+
+// Spoken results, for practising without looking at the screen: after each
+// answer of a self test the speech engine says the verdict and, if asked for,
+// the score. Both are options of the Practice menu, off until chosen, and kept in
+// the settings file. The score can also be asked for at any time (F3).
+class SpokenResults : public QObject {
+    Q_OBJECT
+public:
+    explicit SpokenResults(ui::FormMain& form);
+
+    bool speaksVerdict() const;
+    bool speaksScore() const;
+    void setSpeaksVerdict(bool on);
+    void setSpeaksScore(bool on);
+
+    // Says the verdict on `item` (and the score, when that option is on); returns
+    // once it has been heard. Nothing is said when the option is off or no
+    // speech engine runs here.
+    void speakVerdict(Verdict verdict, const QString& item);
+    // Says the score now, whatever the options.
+    void SayScore();
+
+    QAction* verdictAction() const { return verdictAction_; }
+    QAction* scoreAction() const { return scoreAction_; }
+
+private:
+    void load();
+    void save() const;
+    QString scoreSentence() const;
+
+    ui::FormMain& form_;
+    QAction* verdictAction_ = nullptr;
+    QAction* scoreAction_ = nullptr;
+};
+
+}  // namespace ditmora::selftest
