@@ -1,6 +1,7 @@
 #include "course/CourseMenu.h"
 
 #include "app/IniFile.h"
+#include "course/CourseRecord.h"
 #include "course/CourseSettings.h"
 #include "course/TimingDialog.h"
 
@@ -38,8 +39,13 @@ CourseMenu::CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environme
 
 void CourseMenu::openCourse()
 {
-    if (!window_)
+    if (!window_) {
         window_ = new CourseWindow(env_, mainWindow_);
+        connect(window_, &CourseWindow::sessionJudged, this, [this](const CourseResult& result) {
+            if (history_)
+                recordCourseResult(*history_, result);
+        });
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -10,6 +10,10 @@
 class QAction;
 class QMenu;
 
+namespace ditmora::stats {
+class LearnerHistory;
+}
+
 namespace ditmora::course {
 
 // The course's entries in the main window's Practice menu: "Koch course..."
@@ -23,6 +27,9 @@ public:
                std::function<void(const morse::StandardChoice&)> apply);
 
     CourseWindow* window() const { return window_; }
+    // Every judged session goes into this history from now on (none: kept in
+    // the window only).
+    void recordInto(stats::LearnerHistory* history) { history_ = history; }
     QAction* courseAction() const { return course_; }
     QAction* standardAction() const { return standard_; }
     QAction* timingAction() const { return timing_; }
@@ -38,6 +45,7 @@ private:
     std::function<void(const morse::StandardChoice&)> apply_;
     morse::StandardChoice choice_;
     CourseWindow* window_ = nullptr;
+    stats::LearnerHistory* history_ = nullptr;
     QAction* course_ = nullptr;
     QAction* standard_ = nullptr;
     QAction* timing_ = nullptr;

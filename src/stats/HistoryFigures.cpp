@@ -67,6 +67,9 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
         const JudgedItem& item = row.item;
         ++figures.items;
         const bool correct = item.verdict == Verdict::Correct;
+        // A course copy is typed while the sound goes on: its answers have no
+        // time of their own and must not pull the medians towards zero.
+        const bool timed = row.sitting.kind != SittingKind::Course;
         SittingSum& s = sittings[row.sittingId];
         s.point.sittingId = row.sittingId;
         s.point.startMs = row.sitting.startMs;
@@ -74,7 +77,8 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
         ++s.point.items;
         if (correct) {
             ++s.correct;
-            s.times.push_back(item.answerMs);
+            if (timed)
+                s.times.push_back(item.answerMs);
         }
         const std::vector<CharOutcome> outcomes = characterOutcomes(item);
         // Time per character, so a five-letter word is not five times slower.
@@ -85,7 +89,7 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
             ++f.sent;
             if (o.hit) {
                 ++f.correct;
-                if (correct)
+                if (correct && timed)
                     times[o.ch.unicode()].push_back(perChar);
             } else if (!o.typed.isNull() && item.verdict == Verdict::Wrong) {
                 ++pairs[{o.ch.unicode(), o.typed.unicode()}];

@@ -34,6 +34,7 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
         menu_, &form, {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; },
                        [&form] { return !form.StopRequested; }},
         [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
+    course_->recordInto(form.history);
     addHistoryEntries();
 }
 

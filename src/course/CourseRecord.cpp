@@ -1,0 +1,76 @@
+#include "course/CourseRecord.h"
+
+#include "stats/LearnerHistory.h"
+
+#include <QString>
+#include <cmath>
+
+namespace ditmora::course {
+
+namespace {
+
+qint64 epochMs(std::chrono::system_clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+QString characterText(char32_t c)
+{
+    return c == 0 ? QString() : QString::fromUcs4(&c, 1);
+}
+
+stats::Verdict historyVerdict(Verdict verdict)
+{
+    // A character nothing was typed for is what an unanswered item is in the
+    // self test: no answer at all, rather than a confusion with something.
+    switch (verdict) {
+    case Verdict::Copied:
+        return stats::Verdict::Correct;
+    case Verdict::Mistaken:
+        return stats::Verdict::Wrong;
+    case Verdict::Missed:
+        break;
+    }
+    return stats::Verdict::Timeout;
+}
+
+}  // namespace
+
+CourseSitting courseSitting(const CourseResult& result)
+{
+    CourseSitting sitting;
+    sitting.info.kind = stats::SittingKind::Course;
+    sitting.info.startMs = epochMs(result.started);
+    sitting.info.endMs = epochMs(result.ended);
+    const int c = int(std::lround(result.speed.characterWpm));
+    const int s = int(std::lround(result.speed.effectiveWpm));
+    sitting.info.wpm = c;
+    sitting.info.effectiveWpm = s == c ? 0 : s;
+    sitting.info.set = QStringLiteral("Koch lesson %1").arg(result.lesson);
+    const qint64 at = sitting.info.endMs;
+    for (const SentCharacter& ch : result.judgement.characters) {
+        stats::JudgedItem item;
+        item.atMs = at;
+        item.sent = characterText(ch.sent);
+        item.verdict = historyVerdict(ch.verdict);
+        if (ch.verdict == Verdict::Mistaken)
+            item.received = characterText(ch.typed);
+        else if (ch.verdict == Verdict::Copied)
+            item.received = item.sent;
+        sitting.items.push_back(item);
+    }
+    return sitting;
+}
+
+void recordCourseResult(stats::LearnerHistory& history, const CourseResult& result)
+{
+    const CourseSitting sitting = courseSitting(result);
+    if (sitting.items.empty())
+        return;
+    const auto id = history.beginSitting(sitting.info);
+    for (const stats::JudgedItem& item : sitting.items)
+        history.record(id, item);
+    history.endSitting(id, sitting.info.endMs);
+}
+
+}  // namespace ditmora::course

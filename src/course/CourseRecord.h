@@ -1,0 +1,28 @@
+#pragma once
+
+#include "course/CourseResult.h"
+#include "stats/HistoryTypes.h"
+
+#include <vector>
+
+namespace ditmora::stats {
+class LearnerHistory;
+}
+
+namespace ditmora::course {
+
+// A judged course session as the history keeps it: one sitting of kind Course,
+// the lesson as its set, and one answer per sent character. A copy made while
+// the sound plays has no answer time of its own, so every answer's time is 0.
+struct CourseSitting {
+    stats::SittingInfo info;
+    std::vector<stats::JudgedItem> items;
+};
+
+CourseSitting courseSitting(const CourseResult& result);
+
+// Adds the session to the learner's history (and so to its weak-character
+// weighting).
+void recordCourseResult(stats::LearnerHistory& history, const CourseResult& result);
+
+}  // namespace ditmora::course
