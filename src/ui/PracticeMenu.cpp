@@ -2,8 +2,12 @@
 
 #include "app/DataFolder.h"
 #include "app/Settings.h"
+#include "ui/ExportAudioWindow.h"
+#include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -16,6 +20,23 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
     bar_->setAccessibleName(tr("Menu bar"));
     menu_ = bar_->addMenu(tr("&Practice"));
     menu_->setObjectName("MenuPractice");
+
+    QAction* exportAudio = menu_->addAction(tr("Export &audio..."));
+    exportAudio->setObjectName("ActionExportAudio");
+    exportAudio->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    connect(exportAudio, &QAction::triggered, this, [this] {
+        ExportAudioWindow* window = exportWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+ExportAudioWindow* PracticeMenu::exportWindow()
+{
+    if (!exportWindow_)
+        exportWindow_ = new ExportAudioWindow([&form = form_] { return readExportPlan(form); }, &form_);
+    return exportWindow_;
 }
 
 QString PracticeMenu::settingsFile() const

@@ -4,10 +4,11 @@
 #include <QString>
 
 class QMenu;
-class QMenuBar;
+#include <QMenuBar>
 
 namespace ditmora::ui {
 
+class ExportAudioWindow;
 class FormMain;
 
 // The main window's menu bar with its one "Practice" menu: the doorway to the
@@ -26,10 +27,14 @@ public:
     // when the program has no usable folder (nothing is then kept).
     QString settingsFile() const;
 
+    // "Export audio...": the export window, built on first use.
+    ExportAudioWindow* exportWindow();
+
 private:
     FormMain& form_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
+    ExportAudioWindow* exportWindow_ = nullptr;
 };
 
 }  // namespace ditmora::ui

@@ -1,0 +1,168 @@
+#include "render/AudioFileWriter.h"
+
+#include "audio/AudioEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sndfile.h>
+
+namespace ditmora::render {
+
+namespace {
+
+// libsndfile reads and writes through these, so that the encoder writes into the
+// save file's temporary file.
+QSaveFile& fileOf(void* user)
+{
+    return *static_cast<QSaveFile*>(user);
+}
+
+sf_count_t fileLength(void* user)
+{
+    return fileOf(user).size();
+}
+
+sf_count_t fileSeek(sf_count_t offset, int whence, void* user)
+{
+    QSaveFile& file = fileOf(user);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = file.pos();
+    else if (whence == SEEK_END)
+        base = file.size();
+    if (!file.seek(base + offset))
+        return -1;
+    return file.pos();
+}
+
+sf_count_t fileRead(void* ptr, sf_count_t count, void* user)
+{
+    const qint64 n = fileOf(user).read(static_cast<char*>(ptr), count);
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t fileWrite(const void* ptr, sf_count_t count, void* user)
+{
+    const qint64 n = fileOf(user).write(static_cast<const char*>(ptr), count);
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t fileTell(void* user)
+{
+    return fileOf(user).pos();
+}
+
+SF_VIRTUAL_IO virtualIo{fileLength, fileSeek, fileRead, fileWrite, fileTell};
+
+}  // namespace
+
+QString targetProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("no file name given");
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        if (info.isDir())
+            return QStringLiteral("%1 is a folder").arg(path);
+        if (!info.isFile())
+            return QStringLiteral("%1 is not a regular file (a pipe, a device or a socket)").arg(path);
+        if (!info.isWritable())
+            return QStringLiteral("%1 cannot be written: permission denied").arg(path);
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("the folder %1 cannot be written: permission denied")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    return {};
+}
+
+AudioFileWriter::AudioFileWriter() = default;
+
+AudioFileWriter::~AudioFileWriter()
+{
+    discard();
+}
+
+bool AudioFileWriter::fail(const QString& why)
+{
+    error_ = why;
+    discard();
+    return false;
+}
+
+bool AudioFileWriter::open(const QString& path, AudioFormat format)
+{
+    discard();
+    error_.clear();
+    path_ = path;
+    if (const QString problem = targetProblem(path); !problem.isEmpty())
+        return fail(problem);
+    if (!formatAvailable(format))
+        return fail(QStringLiteral("this system cannot write %1 files").arg(descriptionOf(format)));
+
+    file_ = std::make_unique<QSaveFile>(path);
+    // A file of that name stays as it is until the new one is complete; there is
+    // no writing into it directly.
+    file_->setDirectWriteFallback(false);
+    if (!file_->open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file_->errorString()));
+
+    SF_INFO info{};
+    info.samplerate = audio::kSampleRate;
+    info.channels = 2;
+    info.format = sndfileFormat(format);
+    sndfile_ = sf_open_virtual(&virtualIo, SFM_WRITE, &info, file_.get());
+    if (!sndfile_)
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+    return true;
+}
+
+bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
+{
+    if (!sndfile_)
+        return false;
+    if (sf_writef_short(sndfile_, stereo, frames) != frames || file_->error() != QFileDevice::NoError) {
+        const QString why = file_->error() != QFileDevice::NoError ? file_->errorString()
+                                                                    : QString::fromUtf8(sf_strerror(sndfile_));
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, why));
+    }
+    return true;
+}
+
+bool AudioFileWriter::commit()
+{
+    if (!sndfile_)
+        return false;
+    // Closing writes what the encoder still holds and the header's lengths.
+    const int closed = sf_close(sndfile_);
+    sndfile_ = nullptr;
+    if (closed != 0 || file_->error() != QFileDevice::NoError) {
+        const QString why = file_->error() != QFileDevice::NoError ? file_->errorString()
+                                                                    : QString::fromUtf8(sf_error_number(closed));
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, why));
+    }
+    if (!file_->commit())
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, file_->errorString()));
+    file_.reset();
+    return true;
+}
+
+void AudioFileWriter::discard()
+{
+    if (sndfile_) {
+        sf_close(sndfile_);
+        sndfile_ = nullptr;
+    }
+    if (file_) {
+        file_->cancelWriting();
+        file_.reset();  // the temporary file goes with it
+    }
+}
+
+}  // namespace ditmora::render
