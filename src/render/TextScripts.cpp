@@ -87,7 +87,7 @@ bool FileScript::playWords(ItemRenderer& renderer, QString* error)
 {
     player::TextFileReader reader;
     if (!reader.open(path_)) {
-        *error = reader.errorString();
+        *error = path_ + QStringLiteral(": ") + reader.errorString();
         return false;
     }
     size_ = reader.size();
@@ -105,7 +105,7 @@ bool FileScript::playWords(ItemRenderer& renderer, QString* error)
         }
     }
     if (reader.failed()) {
-        *error = reader.errorString();
+        *error = path_ + QStringLiteral(": ") + reader.errorString();
         return false;
     }
     return true;
@@ -120,7 +120,7 @@ bool FileScript::playWhole(ItemRenderer& renderer, QString* error)
     for (pass_ = 0; pass_ < passes_ && !renderer.stopped(); ++pass_) {
         player::TextFileReader reader;
         if (!reader.open(path_)) {
-            *error = reader.errorString();
+            *error = path_ + QStringLiteral(": ") + reader.errorString();
             return false;
         }
         size_ = reader.size();
@@ -145,7 +145,7 @@ bool FileScript::playWhole(ItemRenderer& renderer, QString* error)
                 }
             }
             if (reader.failed()) {
-                *error = reader.errorString();
+                *error = path_ + QStringLiteral(": ") + reader.errorString();
                 return false;
             }
             renderer.playText(text);
@@ -166,7 +166,7 @@ bool FileScript::playWhole(ItemRenderer& renderer, QString* error)
             }
         }
         if (reader.failed()) {
-            *error = reader.errorString();
+            *error = path_ + QStringLiteral(": ") + reader.errorString();
             return false;
         }
         renderer.endItem();
