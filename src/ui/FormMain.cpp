@@ -28,6 +28,7 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
