@@ -29,6 +29,50 @@ ItemRenderer::ItemRenderer(const RenderSettings& settings, RenderMixer& mixer, S
     : settings_(settings), mixer_(mixer), speech_(speech), cancel_(cancel), rng_(settings.seed),
       eachChar_(settings.eachChar), frequency_(settings.frequency)
 {
+    if (settings.standardKeying) {
+        morse::StandardSpeed speed;
+        speed.characterWpm = settings.wpm;
+        speed.effectiveWpm = settings.effectiveWpm > 0 ? settings.effectiveWpm : settings.wpm;
+        speed.spacing = settings.wordsworth ? morse::Spacing::Wordsworth : morse::Spacing::Farnsworth;
+        morse::SynthOptions options;
+        options.frequency = settings.frequency;
+        options.riseMs = settings.riseMs;
+        options.sampleRate = audio::kSampleRate;
+        keyer_.emplace(morse::clampSpeed(speed), options);
+    }
+}
+
+void ItemRenderer::silence(std::int64_t frames)
+{
+    if (frames <= 0 || stopped())
+        return;
+    if (keyer_)
+        keyer_->silence(frames);
+    mixer_.silence(frames);
+}
+
+void ItemRenderer::unitPause(std::int64_t ms)
+{
+    if (!keyer_)
+        pause(ms);
+}
+
+void ItemRenderer::itemBreak()
+{
+    if (!keyer_) {
+        pause(pause_);
+        return;
+    }
+    keyer_->wordSpace();
+    // The word pause box adds word gaps beyond the first (0 and 1: none).
+    for (int extra = 1; extra < settings_.separation; ++extra)
+        keyer_->wordSpace();
+}
+
+void ItemRenderer::finish()
+{
+    if (keyer_ && !stopped())
+        mixer_.tone(keyer_->tail().samples);
 }
 
 bool ItemRenderer::stopped() const
@@ -48,15 +92,22 @@ int ItemRenderer::unitNow() const
 
 void ItemRenderer::pause(std::int64_t ms)
 {
-    if (ms > 0 && !stopped())
-        mixer_.silence(framesOf(ms));
+    if (ms > 0)
+        silence(framesOf(ms));
 }
 
 void ItemRenderer::say(const QString& text)
 {
     if (text == QLatin1String(" ") || stopped() || !speech_.available())
         return;
-    mixer_.speech(speech_.say(text));
+    const std::vector<std::int16_t> said = speech_.say(text);
+    if (keyer_) {
+        // The keyer's pieces carry the gap before them: the gap that is due
+        // sounds first, then the sentence, which the keying then steps over.
+        mixer_.tone(keyer_->tail().samples);
+        keyer_->silence(std::int64_t(said.size()));
+    }
+    mixer_.speech(said);
 }
 
 void ItemRenderer::answer(const QString& item)
@@ -80,6 +131,13 @@ void ItemRenderer::followPitch()
 
 void ItemRenderer::playMorseChar(int ch, std::int64_t unit)
 {
+    if (keyer_) {
+        if (ch == 32)
+            keyer_->wordSpace();
+        else if (ch != 0 && !stopped())
+            mixer_.tone(keyer_->character(morse::morseWord(ch)).samples);
+        return;
+    }
     if (ch == 32)
         pause(5 * unit);
     if (stopped())
@@ -109,7 +167,7 @@ void ItemRenderer::playText(const QString& text)
             playItem(upper, showWhole);
         if (eachChar_)
             break;  // Each Char repeats the characters, not the item
-        pause(itemGap);
+        unitPause(itemGap);
     }
 }
 
@@ -151,20 +209,23 @@ void ItemRenderer::playByte(int byte)
             say(player::characterName(ch));
         playMorseChar(ch, unit);
         if (eachChar_)
-            pause(pause_);
+            itemBreak();
     }
     if (ch == 32 && !eachChar_)
-        pause(pause_);  // the extra word pause
+        unitPause(pause_);  // the extra word pause
 }
 
 void ItemRenderer::endItem()
 {
-    pause(pause_);
+    // Each Char mode ended its last character with the pause already.
+    if (keyer_ && eachChar_)
+        return;
+    itemBreak();
 }
 
 void ItemRenderer::textGap()
 {
-    pause(5 * unitNow());
+    unitPause(5 * unitNow());
 }
 
 }  // namespace ditmora::render

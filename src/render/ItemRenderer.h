@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Random.h"
+#include "morse/StandardSynth.h"
 #include "render/RenderSettings.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace ditmora::render {
 
@@ -18,6 +20,11 @@ class SpeechSource;
 // characters, the same word spaces, pauses and repeats to the sample, the same
 // spoken names, but on a render's timeline instead of the sound device's clock.
 // The set players switch the repeat mode per item; setEachChar() does that here.
+//
+// With standard keying the characters come from the standard keyer instead:
+// character and word gaps as its timing lays them out, a word gap between
+// items (and the word pause box's extra ones), and every pause and spoken
+// sentence told to the keyer, so no gap after it drifts.
 class ItemRenderer {
 public:
     ItemRenderer(const RenderSettings& settings, RenderMixer& mixer, SpeechSource& speech,
@@ -40,6 +47,8 @@ public:
 
     // A pause of `ms` milliseconds of silence.
     void pause(std::int64_t ms);
+    // The end of the render: with standard keying, the gap after the last character.
+    void finish();
     // Says a text (nothing without a speech engine).
     void say(const QString& text);
     // With spoken answers on: the pause, then the item said.
@@ -57,6 +66,11 @@ private:
     void playMorseChar(int ch, std::int64_t unit);
     void playByte(int byte);
     void followPitch();
+    // The classic pauses that are counted in units (the item pause, the word
+    // wait); with standard keying an item ends with a word gap instead.
+    void unitPause(std::int64_t ms);
+    void itemBreak();
+    void silence(std::int64_t frames);
 
     const RenderSettings settings_;
     RenderMixer& mixer_;
@@ -67,6 +81,7 @@ private:
     int frequency_;
     std::int64_t nextPitchFrame_ = 0;
     int pause_ = 0;  // the pause of the item being played
+    std::optional<morse::StandardKeyer> keyer_;
 };
 
 }  // namespace ditmora::render

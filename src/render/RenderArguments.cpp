@@ -1,5 +1,8 @@
 #include "render/RenderArguments.h"
 
+#include "course/KochOrder.h"
+#include "morse/StandardSynth.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -32,11 +35,20 @@ const std::vector<OptionSpec>& options()
         {"--random", 0, "LIST", "a random set of the comma-separated categories: letters, numbers,\n"
                                 "specials, groups, serials, qcodes, abbreviations, calls, prefixes,\n"
                                 "conjugations, or all"},
-        {"--group-length", 0, "N", "symbols in a random group, 2..6 (default 5)"},
+        {"--koch", 0, "N", "groups of Koch lesson N (LCWO order; lesson 1 = K M), in standard keying"},
+        {"--group-length", 0, "N", "symbols in a group: random set 2..6, Koch lesson 1..10 (default 5)"},
         {"--sequence", 0, "LIST", "a sequence set of the comma-separated sets 1..8, alphabet, numbers,\n"
                                   "specials"},
-        {"--minutes", 0, "M", "length of a random or sequence set, above 0 up to 1440 (default 5)"},
-        {"--wpm", 0, "N", "speed in words per minute, 5..45 (default 18)"},
+        {"--minutes", 0, "M", "length of a random or sequence set or a Koch lesson, above 0 up to\n"
+                              "1440 (default 5)"},
+        {"--wpm", 0, "N", "speed in words per minute, 5..45 (default 18); the character speed,\n"
+                          "5..60, in standard keying"},
+        {"--effective", 0, "S", "effective speed in WPM, 5 up to --wpm: the gaps are stretched\n"
+                                "(standard keying)"},
+        {"--farnsworth", 0, nullptr, "stretch character and word gaps, 3 : 7 (ARRL; the default)"},
+        {"--wordsworth", 0, nullptr, "stretch only the word gaps"},
+        {"--rise", 0, "MS", "rise and fall time of each element in standard keying, 1..15 ms\n"
+                            "(default 5)"},
         {"--pitch", 0, "HZ", "tone pitch in Hz, 300..1500 (default 600)"},
         {"--random-pitch", 0, nullptr, "a new pitch of 450..900 Hz every 10 seconds"},
         {"--straight", 0, "S", "straight-key simulation strength, 0..100 (default 0: off)"},
@@ -179,13 +191,13 @@ void readSequence(Reader& r, RenderSource& source)
 
 void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
 {
-    const std::vector<const char*> sources{"--text", "--file", "--random", "--sequence"};
+    const std::vector<const char*> sources{"--text", "--file", "--random", "--sequence", "--koch"};
     std::vector<const char*> given;
     for (const char* s : sources)
         if (r.has(s))
             given.push_back(s);
     if (given.size() > 1) {
-        r.fail(std::string(given[1]) + ": only one of --text, --file, --random and --sequence may be given");
+        r.fail(std::string(given[1]) + ": only one of --text, --file, --random, --sequence and --koch may be given");
         return;
     }
     RenderSource& source = out.source;
@@ -212,18 +224,24 @@ void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
     } else if (which == "--sequence") {
         source.kind = RenderSource::Kind::SequenceSet;
         readSequence(r, source);
+    } else if (which == "--koch") {
+        source.kind = RenderSource::Kind::Koch;
+        source.kochLesson = int(r.integer("--koch", 1, course::builtInOrder(course::OrderKind::Lcwo).lessonCount(), 1));
     } else if (stdinIsTerminal) {
-        r.fail("no text: give --text, --file, --random or --sequence, or pipe a text to standard input");
+        r.fail("no text: give --text, --file, --random, --sequence or --koch, or pipe a text to standard input");
     } else {
         out.fromStdin = true;
         source.kind = RenderSource::Kind::Text;
     }
 
-    if (r.has("--group-length") && source.kind != RenderSource::Kind::RandomSet)
-        r.fail("--group-length: only with --random");
-    source.groupLength = int(r.integer("--group-length", 2, 6, 5));
+    if (r.has("--group-length") && source.kind != RenderSource::Kind::RandomSet && source.kind != RenderSource::Kind::Koch)
+        r.fail("--group-length: only with --random or --koch");
+    if (source.kind == RenderSource::Kind::Koch)
+        source.kochGroupLength = int(r.integer("--group-length", 1, 10, 5));
+    else
+        source.groupLength = int(r.integer("--group-length", 2, 6, 5));
     if (r.has("--minutes") && !source.endless())
-        r.fail("--minutes: only with --random or --sequence (a text ends by itself)");
+        r.fail("--minutes: only with --random, --sequence or --koch (a text ends by itself)");
     source.seconds = 60.0 * r.decimal("--minutes", 0, true, 1440, 5);
     if (r.has("--words") && source.endless())
         r.fail("--words: only with --text, --file or standard input");
@@ -232,7 +250,19 @@ void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
 
 void readSettings(Reader& r, RenderSettings& s)
 {
-    s.wpm = int(r.integer("--wpm", 5, 45, 18));
+    // Any of these asks for standard keying; a Koch lesson is always keyed so.
+    for (const char* name : {"--effective", "--farnsworth", "--wordsworth", "--rise", "--koch"})
+        s.standardKeying = s.standardKeying || r.has(name);
+    s.wpm = int(r.integer("--wpm", 5, s.standardKeying ? std::lround(morse::kStandardMaxWpm) : 45, 18));
+    if (r.has("--farnsworth") && r.has("--wordsworth"))
+        r.fail("--wordsworth: not together with --farnsworth");
+    s.wordsworth = r.has("--wordsworth");
+    s.effectiveWpm = r.decimal("--effective", morse::kStandardMinWpm, false, s.wpm, 0);
+    s.riseMs = r.decimal("--rise", morse::kMinRiseMs, false, morse::kMaxRiseMs, morse::kDefaultRiseMs);
+    if (s.standardKeying && r.has("--straight"))
+        r.fail("--straight: the straight-key simulation is for the classic keying only");
+    if (s.standardKeying && r.has("--random-pitch"))
+        r.fail("--random-pitch: for the classic keying only");
     s.frequency = int(r.integer("--pitch", 300, 1500, 600));
     s.randomPitch = r.has("--random-pitch");
     if (s.randomPitch && r.has("--pitch"))
@@ -342,7 +372,9 @@ std::string renderHelpText()
         "\n"
         "Renders what the trainer would play into an audio file, without a window\n"
         "or a sound device. The text comes from --text, --file, a random or\n"
-        "sequence set, or standard input.\n"
+        "sequence set, a Koch lesson, or standard input. The window's classic\n"
+        "keying is used unless --effective, --farnsworth, --wordsworth, --rise or\n"
+        "--koch asks for standard keying.\n"
         "\n";
     for (const OptionSpec& spec : options()) {
         std::string head = "  ";
@@ -363,6 +395,8 @@ std::string renderHelpText()
         "\n"
         "Examples:\n"
         "  ditmora render --wpm 25 --pitch 650 --text \"CQ CQ DE TEST\" -o cq.mp3\n"
+        "  ditmora render --wpm 25 --effective 15 --text \"CQ CQ DE TEST\" -o cq-farnsworth.mp3\n"
+        "  ditmora render --koch 12 --minutes 5 --seed 7 -o lesson12.ogg\n"
         "  ditmora render --random groups --minutes 5 --seed 7 -o groups.ogg\n"
         "  ditmora render --file book.txt --speak-answers -o book.mp3\n"
         "  fortune | ditmora render --wpm 20 -o fortune.flac\n"

@@ -53,6 +53,7 @@ RenderResult renderToSink(const RenderSource& source, const RenderSettings& sett
     ItemRenderer renderer(settings, mixer, speech, cancel);
     QString error;
     const bool played = script->play(renderer, &error);
+    renderer.finish();
     result.frames = mixer.frames();
     if (!played) {
         result.error = error;

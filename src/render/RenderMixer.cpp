@@ -22,12 +22,23 @@ RenderMixer::RenderMixer(SampleSink& sink, int noiseLevel, std::uint32_t noiseSe
 
 RenderMixer::~RenderMixer() = default;
 
-void RenderMixer::tone(const std::vector<std::uint8_t>& samples)
+void RenderMixer::startNoise()
 {
     // Level 0 is silent static: all zeros, so it is left out.
     if (!noise_ && noiseLevel_ > 0)
         noise_.emplace(noiseLevel_, noiseSeed_);
+}
+
+void RenderMixer::tone(const std::vector<std::uint8_t>& samples)
+{
+    startNoise();
     mix(Source::Tone, samples.data(), std::int64_t(samples.size()));
+}
+
+void RenderMixer::tone(const std::vector<std::int16_t>& samples)
+{
+    startNoise();
+    mix(Source::Tone16, samples.data(), std::int64_t(samples.size()));
 }
 
 void RenderMixer::silence(std::int64_t frames)
@@ -53,6 +64,7 @@ void RenderMixer::mix(Source source, const void* samples, std::int64_t frames)
                 acc[2 * i] = acc[2 * i + 1] = audio::toneSampleToPcm(tone[i]);
             break;
         }
+        case Source::Tone16:
         case Source::Speech: {
             const auto* voice = static_cast<const std::int16_t*>(samples) + done;
             for (int i = 0; i < n; ++i)

@@ -24,6 +24,8 @@ public:
     // One character's tone buffer (8-bit unsigned, silence 127). The static, if
     // any, starts with the first character, as the players start it.
     void tone(const std::vector<std::uint8_t>& samples);
+    // A piece of standard keying (16-bit mono, on the mixer's scale).
+    void tone(const std::vector<std::int16_t>& samples);
     // A pause.
     void silence(std::int64_t frames);
     // A spoken sentence (16-bit mono). The static halts while it is said.
@@ -35,7 +37,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    enum class Source { Tone, Silence, Speech };
+    enum class Source { Tone, Tone16, Silence, Speech };
+    void startNoise();
     void mix(Source source, const void* samples, std::int64_t frames);
 
     SampleSink& sink_;

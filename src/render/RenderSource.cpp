@@ -16,6 +16,8 @@ std::unique_ptr<RenderScript> makeScript(const RenderSource& source)
         return std::make_unique<RandomSetScript>(source.random, source.groupLength, source.seconds);
     case RenderSource::Kind::SequenceSet:
         return std::make_unique<SequenceSetScript>(source.sequence, source.seconds);
+    case RenderSource::Kind::Koch:
+        return std::make_unique<KochScript>(source.kochLesson, source.kochGroupLength, source.seconds);
     }
     return nullptr;
 }

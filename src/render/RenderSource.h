@@ -25,7 +25,7 @@ struct SequenceChoice {
 
 // What a render plays, as a value: it can be handed to another thread.
 struct RenderSource {
-    enum class Kind { Text, File, RandomSet, SequenceSet };
+    enum class Kind { Text, File, RandomSet, SequenceSet, Koch };
     Kind kind = Kind::Text;
 
     QString text;              // Text
@@ -36,12 +36,14 @@ struct RenderSource {
     player::RandomCategories random;  // RandomSet (the custom box is not rendered)
     int groupLength = 5;              // RandomSet, 2..6
     SequenceChoice sequence;          // SequenceSet
+    int kochLesson = 1;               // Koch: a lesson of the LCWO order (1 = K M)
+    int kochGroupLength = 5;          // Koch: 1..10, 0 for lengths drawn from 2..7
 
     // Endless sets end after this many seconds of sound (the item playing then
     // is finished).
     double seconds = 300;
 
-    bool endless() const { return kind == Kind::RandomSet || kind == Kind::SequenceSet; }
+    bool endless() const { return kind == Kind::RandomSet || kind == Kind::SequenceSet || kind == Kind::Koch; }
 };
 
 // Plays a source into an item renderer.

@@ -4,6 +4,8 @@
 #include "render/SetScripts.h"
 
 #include "audio/AudioEngine.h"
+#include "course/GroupGenerator.h"
+#include "course/KochOrder.h"
 #include "player/SequenceTable.h"
 #include "player/SetRules.h"
 #include "player/RandomCycle.h"
@@ -137,6 +139,28 @@ bool SequenceSetScript::play(ItemRenderer& r, QString* error)
                     if (morse::hasCode(c))
                         character(r, c);
     }
+    return true;
+}
+
+KochScript::KochScript(int lesson, int groupLength, double seconds)
+    : EndlessScript(seconds), lesson_(lesson), groupLength_(groupLength)
+{
+}
+
+bool KochScript::play(ItemRenderer& r, QString* error)
+{
+    const course::KochOrder order = course::builtInOrder(course::OrderKind::Lcwo);
+    if (lesson_ < 1 || lesson_ > order.lessonCount()) {
+        *error = QStringLiteral("there is no lesson %1 (1..%2)").arg(lesson_).arg(order.lessonCount());
+        return false;
+    }
+    course::GroupLength length;
+    length.fixed = groupLength_;
+    course::GroupGenerator groups(order.lessonCharacters(lesson_), order.newCharacters(lesson_), length,
+                                  r.settings().seed);
+    r.pause(kSetLeadInMs);
+    while (more(r))
+        word(r, QString::fromStdString(groups.nextGroup()));
     return true;
 }
 

@@ -44,4 +44,16 @@ private:
     SequenceChoice choice_;
 };
 
+// A Koch lesson's groups as the course draws them: the lesson's characters,
+// the new ones more often, a word gap between groups.
+class KochScript : public EndlessScript {
+public:
+    KochScript(int lesson, int groupLength, double seconds);
+    bool play(ItemRenderer& renderer, QString* error) override;
+
+private:
+    int lesson_;
+    int groupLength_;
+};
+
 }  // namespace ditmora::render

@@ -54,6 +54,22 @@ TEST(RenderArguments, GoodInvocations)
     EXPECT_TRUE(a.fromStdin);
     EXPECT_TRUE(a.source.wordByWord);
 
+    a = parse({"--wpm", "25", "--effective", "15", "--text", "CQ", "-o", "cq.mp3"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.settings.standardKeying);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, 15);
+    EXPECT_FALSE(a.settings.wordsworth);
+    a = parse({"--wpm", "50", "--wordsworth", "--rise", "3.5", "--text", "CQ", "-o", "cq.mp3"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.settings.wordsworth);
+    EXPECT_DOUBLE_EQ(a.settings.riseMs, 3.5);
+    a = parse({"--koch", "12", "--minutes", "5", "--seed", "7", "-o", "lesson12.ogg"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.source.kind, RenderSource::Kind::Koch);
+    EXPECT_EQ(a.source.kochLesson, 12);
+    EXPECT_TRUE(a.settings.standardKeying);
+    EXPECT_EQ(a.settings.wpm, 18);  // unset speeds are the window's defaults
+
     EXPECT_TRUE(parse({"--wpm", "99", "--help"}).help);  // help before anything is judged
 }
 
@@ -94,17 +110,29 @@ TEST(RenderArguments, EveryWrongOneNamesTheOption)
          "--answer-pause: 61 is out of range 0..60"},
         {{"--text", "E", "-o", "x.wav", "--answer-pause", "2"}, "--answer-pause: only with --speak-answers"},
         {{"--text", "E", "-o", "x.wav", "--minutes", "2"},
-         "--minutes: only with --random or --sequence (a text ends by itself)"},
-        {{"--text", "E", "-o", "x.wav", "--group-length", "3"}, "--group-length: only with --random"},
+         "--minutes: only with --random, --sequence or --koch (a text ends by itself)"},
+        {{"--text", "E", "-o", "x.wav", "--group-length", "3"}, "--group-length: only with --random or --koch"},
         {{"--random", "groups", "-o", "x.wav", "--group-length", "7"}, "--group-length: 7 is out of range 2..6"},
         {{"--random", "groups", "-o", "x.wav", "--words"}, "--words: only with --text, --file or standard input"},
         {{"--text", "E", "--random", "groups", "-o", "x.wav"},
-         "--random: only one of --text, --file, --random and --sequence may be given"},
+         "--random: only one of --text, --file, --random, --sequence and --koch may be given"},
         {{"--random", "groups,animals", "-o", "x.wav"}, "--random: unknown category 'animals'"},
         {{"--sequence", "9", "-o", "x.wav"}, "--sequence: unknown set '9'"},
         {{"--text", "", "-o", "x.wav"}, "--text: the text is empty"},
         {{"--file", "", "-o", "x.wav"}, "--file: no file name given"},
-        {{"-o", "x.wav"}, "no text: give --text, --file, --random or --sequence, or pipe a text to standard input"},
+        {{"-o", "x.wav"}, "no text: give --text, --file, --random, --sequence or --koch, or pipe a text to standard input"},
+        {{"--koch", "0", "-o", "x.wav"}, "--koch: 0 is out of range 1..40"},
+        {{"--koch", "3", "-o", "x.wav", "--group-length", "11"}, "--group-length: 11 is out of range 1..10"},
+        {{"--koch", "3", "--text", "E", "-o", "x.wav"},
+         "--koch: only one of --text, --file, --random, --sequence and --koch may be given"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "61", "--effective", "10"}, "--wpm: 61 is out of range 5..60"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "25", "--effective", "30"}, "--effective: 30 is out of range 5..25"},
+        {{"--text", "E", "-o", "x.wav", "--effective", "4"}, "--effective: 4 is out of range 5..18"},
+        {{"--text", "E", "-o", "x.wav", "--rise", "20"}, "--rise: 20 is out of range 1..15"},
+        {{"--text", "E", "-o", "x.wav", "--rise", "0.5"}, "--rise: 0.5 is out of range 1..15"},
+        {{"--text", "E", "-o", "x.wav", "--farnsworth", "--wordsworth"}, "--wordsworth: not together with --farnsworth"},
+        {{"--text", "E", "-o", "x.wav", "--effective", "10", "--straight", "20"},
+         "--straight: the straight-key simulation is for the classic keying only"},
         {{"--text", "E", "-o", "x.wav", "--pitch", "700", "--random-pitch"},
          "--random-pitch: not together with --pitch"},
     };
@@ -121,7 +149,7 @@ TEST(RenderArguments, HelpListsEveryOption)
     const std::string help = render::renderHelpText();
     for (const char* option :
          {"--output", "--format", "--text", "--file", "--words", "--random", "--group-length", "--sequence",
-          "--minutes", "--wpm", "--pitch", "--random-pitch", "--straight", "--qrn", "--repeat", "--each-char",
+          "--minutes", "--wpm", "--koch", "--effective", "--farnsworth", "--wordsworth", "--rise", "--pitch", "--random-pitch", "--straight", "--qrn", "--repeat", "--each-char",
           "--separation", "--names", "--speak-answers", "--answer-pause", "--seed", "--quiet", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');

@@ -68,6 +68,9 @@ TEST_F(RenderCommandTest, GoodInvocationsWriteTheirFiles)
         {{"--random", "groups", "--minutes", "0.2", "--seed", "7", "-o", "groups.ogg"}, "groups.ogg", 12, 20},
         {{"--sequence", "alphabet", "--minutes", "0.1", "--wpm", "45", "-q", "-o", "abc.flac"}, "abc.flac", 6, 10},
         {{"--text", "PARIS", "--format", "wav", "-o", "paris.audio"}, "paris.audio", 1, 10},
+        {{"--koch", "12", "--minutes", "0.2", "--seed", "7", "-o", "lesson12.ogg"}, "lesson12.ogg", 12, 20},
+        {{"--wpm", "25", "--effective", "15", "--text", "CQ CQ DE TEST", "-o", "farnsworth.wav"},
+         "farnsworth.wav", 4, 10},
     };
     for (const Case& c : cases) {
         const Run r = run(c.args);
@@ -78,7 +81,7 @@ TEST_F(RenderCommandTest, GoodInvocationsWriteTheirFiles)
         EXPECT_GE(seconds, c.minSeconds) << c.file.toStdString();
         EXPECT_LE(seconds, c.maxSeconds) << c.file.toStdString();
     }
-    EXPECT_EQ(files().size(), 4);
+    EXPECT_EQ(files().size(), 6);
 }
 
 TEST_F(RenderCommandTest, TheSameSeedGivesTheSameFile)
