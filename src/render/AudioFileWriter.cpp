@@ -8,9 +8,15 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace ditmora::render {
 
 namespace {
+
+// Why the system refused the last write; read on the thread that wrote.
+thread_local int lastWriteErrno = 0;
 
 // libsndfile reads and writes through these, so that the encoder writes into the
 // save file's temporary file.
@@ -45,7 +51,10 @@ sf_count_t fileRead(void* ptr, sf_count_t count, void* user)
 
 sf_count_t fileWrite(const void* ptr, sf_count_t count, void* user)
 {
+    errno = 0;
     const qint64 n = fileOf(user).write(static_cast<const char*>(ptr), count);
+    if (n < count && errno != 0)
+        lastWriteErrno = errno;  // the system's reason (a full disk), which Qt may not pass on
     return n < 0 ? 0 : n;
 }
 
@@ -89,6 +98,15 @@ AudioFileWriter::~AudioFileWriter()
     discard();
 }
 
+QString AudioFileWriter::fileError(const QString& fallback) const
+{
+    if (lastWriteErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(lastWriteErrno));
+    if (file_ && file_->error() != QFileDevice::NoError)
+        return file_->errorString();
+    return fallback;
+}
+
 bool AudioFileWriter::fail(const QString& why)
 {
     error_ = why;
@@ -100,6 +118,7 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format)
 {
     discard();
     error_.clear();
+    lastWriteErrno = 0;
     path_ = path;
     if (const QString problem = targetProblem(path); !problem.isEmpty())
         return fail(problem);
@@ -127,11 +146,8 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 {
     if (!sndfile_)
         return false;
-    if (sf_writef_short(sndfile_, stereo, frames) != frames || file_->error() != QFileDevice::NoError) {
-        const QString why = file_->error() != QFileDevice::NoError ? file_->errorString()
-                                                                    : QString::fromUtf8(sf_strerror(sndfile_));
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, why));
-    }
+    if (sf_writef_short(sndfile_, stereo, frames) != frames || file_->error() != QFileDevice::NoError)
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(QString::fromUtf8(sf_strerror(sndfile_)))));
     return true;
 }
 
@@ -142,13 +158,14 @@ bool AudioFileWriter::commit()
     // Closing writes what the encoder still holds and the header's lengths.
     const int closed = sf_close(sndfile_);
     sndfile_ = nullptr;
-    if (closed != 0 || file_->error() != QFileDevice::NoError) {
-        const QString why = file_->error() != QFileDevice::NoError ? file_->errorString()
-                                                                    : QString::fromUtf8(sf_error_number(closed));
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, why));
+    if (closed != 0 || file_->error() != QFileDevice::NoError)
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(QString::fromUtf8(sf_error_number(closed)))));
+    errno = 0;
+    if (!file_->commit()) {
+        if (errno != 0)
+            lastWriteErrno = errno;
+        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(file_->errorString())));
     }
-    if (!file_->commit())
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, file_->errorString()));
     file_.reset();
     return true;
 }

@@ -41,6 +41,8 @@ public:
 
 private:
     bool fail(const QString& why);
+    // The reason a write failed, as the system gave it.
+    QString fileError(const QString& fallback) const;
 
     std::unique_ptr<QSaveFile> file_;
     sf_private_tag* sndfile_ = nullptr;
