@@ -139,6 +139,15 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format)
     sndfile_ = sf_open_virtual(&virtualIo, SFM_WRITE, &info, file_.get());
     if (!sndfile_)
         return fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+    if (format == AudioFormat::Mp3) {
+        // Tones and a voice need far less than the encoder's top rate of 160
+        // kbit/s: 64 kbit/s keeps a lesson small for a phone. The level maps
+        // linearly onto 160..8 kbit/s and takes effect with the mode set after it.
+        double level = 0.63;
+        sf_command(sndfile_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(sndfile_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    }
     return true;
 }
 

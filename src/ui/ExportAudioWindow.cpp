@@ -124,8 +124,13 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
     layout->addWidget(LabelExportStatus);
     layout->addWidget(buttons);
 
-    ProgressExport->hide();
-    BtnCancelExport->hide();
+    // The row keeps its room while hidden, so the window does not jump when it shows.
+    for (QWidget* w : {static_cast<QWidget*>(ProgressExport), static_cast<QWidget*>(BtnCancelExport)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
     showProgress_->setSingleShot(true);
 
     connect(RadioExportText, &QRadioButton::toggled, this, &ExportAudioWindow::updateControls);

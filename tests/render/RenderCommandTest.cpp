@@ -114,6 +114,28 @@ TEST_F(RenderCommandTest, TextFromStandardInput)
     EXPECT_FALSE(QFile::exists(path("none.wav")));
 }
 
+TEST_F(RenderCommandTest, AnyBytesRenderAsTheWindowTreatsThem)
+{
+    // Every byte value, invalid UTF-8 included, in a file and on standard input:
+    // characters without a code are silence, nothing fails.
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    {
+        QFile f(path("bytes.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const Run file = run({"--file", "bytes.txt", "--wpm", "45", "-o", "file.wav"});
+    EXPECT_EQ(file.status, 0) << file.err.toStdString();
+    const Run piped = run({"--wpm", "45", "-o", "piped.wav"}, bytes);
+    EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
+    const Run text = run({"--text", "\xc3\x84\xc3\x9f \xe6\x97\xa5 CQ", "-o", "text.wav"});
+    EXPECT_EQ(text.status, 0) << text.err.toStdString();
+    for (const char* name : {"file.wav", "piped.wav", "text.wav"})
+        EXPECT_GT(test::readBack(path(name)).frames, 22050) << name;
+}
+
 TEST_F(RenderCommandTest, WrongArgumentsExitWithStatusTwo)
 {
     const Run r = run({"--wpm", "99", "--text", "E", "-o", "x.wav"});
