@@ -113,7 +113,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Plays one 8-bit unsigned mono buffer at a time (silence = 127).
+// Plays one mono buffer at a time: 8-bit unsigned (silence = 127) from the
+// classic synthesis, or 16-bit signed from standard keying.
 class ToneVoice {
 public:
     explicit ToneVoice(AudioEngine::Impl& engine);
@@ -129,6 +130,8 @@ public:
     // at the present when nothing is queued), and returns at once with where it
     // went. A buffer placed while another still plays is queued behind it.
     Placement run(std::vector<std::uint8_t> samples);
+    // The same for 16-bit mono samples on the mixer's scale (standard keying).
+    Placement runPcm(std::vector<std::int16_t> samples);
     // True while the timeline holds more than the look-ahead still to play: the
     // caller's turn to place what follows comes when it turns false.
     bool busy() const;

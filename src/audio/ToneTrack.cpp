@@ -5,7 +5,22 @@
 
 namespace ditmora::audio {
 
+std::vector<std::int16_t> toneSamplesToPcm(const std::vector<std::uint8_t>& samples)
+{
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(),
+                   // 255 widens to 32768, one past the 16-bit range: it saturates,
+                   // as the mixer would have clipped it.
+                   [](std::uint8_t s) { return static_cast<std::int16_t>(std::min(toneSampleToPcm(s), 32767)); });
+    return pcm;
+}
+
 ToneTrack::Released ToneTrack::place(std::vector<std::uint8_t> samples, std::int64_t at)
+{
+    return place(toneSamplesToPcm(samples), at);
+}
+
+ToneTrack::Released ToneTrack::place(std::vector<std::int16_t> samples, std::int64_t at)
 {
     Released released;
     for (auto it = queue_.begin(); it != queue_.end();) {
@@ -74,7 +89,7 @@ void ToneTrack::Placed::mixInto(std::int32_t* stereo, std::int64_t firstFrame, i
     const std::int64_t from = std::max(firstFrame - start, consumed);
     const std::int64_t to = std::min(firstFrame + frames - start, size());
     for (std::int64_t i = from; i < to; ++i) {
-        const std::int32_t v = toneSampleToPcm(samples[static_cast<std::size_t>(i)]);
+        const std::int32_t v = samples[static_cast<std::size_t>(i)];
         std::int32_t* frame = stereo + 2 * (start + i - firstFrame);
         frame[0] += v;
         frame[1] += v;

@@ -15,11 +15,14 @@ class ToneTrack {
 public:
     // Buffers that left the track, handed back so the caller can free them
     // outside the lock.
-    using Released = std::vector<std::vector<std::uint8_t>>;
+    using Released = std::vector<std::vector<std::int16_t>>;
 
     // Queues `samples` at frame `at` (the engine never places one before the end
     // of the one before). Hands back the buffers that are fully mixed.
+    // The classic synthesis's 8-bit buffers are widened to the mixer's scale here,
+    // so both syntheses share one queue and one clock.
     Released place(std::vector<std::uint8_t> samples, std::int64_t at);
+    Released place(std::vector<std::int16_t> samples, std::int64_t at);
     // Drops everything: nothing more is mixed.
     Released stop();
     // Halts the voice; `frontier` is the first frame the mixer has not produced.
@@ -44,7 +47,7 @@ public:
 
 private:
     struct Placed {
-        std::vector<std::uint8_t> samples;
+        std::vector<std::int16_t> samples;  // the mixer's 16-bit scale
         std::int64_t start = 0;
         std::int64_t consumed = 0;  // samples already mixed; none is mixed twice
 
@@ -70,5 +73,8 @@ constexpr std::int32_t toneSampleToPcm(std::uint8_t s)
 {
     return (static_cast<std::int32_t>(s) - 127) * 256;
 }
+
+// A whole 8-bit tone buffer on the mixer's scale.
+std::vector<std::int16_t> toneSamplesToPcm(const std::vector<std::uint8_t>& samples);
 
 }  // namespace ditmora::audio

@@ -14,9 +14,10 @@ ToneVoice::ToneVoice(AudioEngine::Impl& engine) : state_(std::make_unique<State>
 
 ToneVoice::~ToneVoice() = default;
 
-ToneVoice::Placement ToneVoice::run(std::vector<std::uint8_t> samples)
+namespace {
+
+ToneVoice::Placement placeOnTimeline(AudioEngine::Impl& e, std::vector<std::int16_t> samples)
 {
-    auto& e = state_->engine;
     e.wakeOutput();
     ToneTrack::Released released;  // freed after the lock is released
     std::lock_guard lock(e.mutex);
@@ -24,6 +25,19 @@ ToneVoice::Placement ToneVoice::run(std::vector<std::uint8_t> samples)
     const std::int64_t at = e.takeSpan(frames);
     released = e.toneTrack.place(std::move(samples), at);
     return {at, at + frames};
+}
+
+}  // namespace
+
+ToneVoice::Placement ToneVoice::run(std::vector<std::uint8_t> samples)
+{
+    // Widened before the mixer's lock is taken.
+    return placeOnTimeline(state_->engine, toneSamplesToPcm(samples));
+}
+
+ToneVoice::Placement ToneVoice::runPcm(std::vector<std::int16_t> samples)
+{
+    return placeOnTimeline(state_->engine, std::move(samples));
 }
 
 bool ToneVoice::busy() const

@@ -83,6 +83,9 @@ public:
     void wordSpace();
     // A pause of whole samples placed on the clock after the last piece.
     void silence(std::int64_t samples);
+    // The first character follows one keyed before this keyer (at another
+    // speed): its piece starts with the gap due after a character.
+    void continueText() { timeline_.continueText(); }
 
     // Silence up to where the next character would start. A live player never
     // needs it (each piece carries the gap before it); a file or a text that
@@ -99,6 +102,22 @@ private:
     StandardSynth synth_;
     KeyingTimeline timeline_;
     std::int64_t emitted_ = 0;
+};
+
+// Standard timing for the main window's players: off by default; the character
+// speed is the main window's own speed box.
+struct StandardChoice {
+    bool enabled = false;
+    double effectiveWpm = 0.0;  // 0: the same as the character speed
+    Spacing spacing = Spacing::Farnsworth;
+    double riseMs = kDefaultRiseMs;
+
+    // The speeds at character speed c.
+    StandardSpeed speedAt(double characterWpm) const
+    {
+        const double s = effectiveWpm > 0.0 ? effectiveWpm : characterWpm;
+        return clampSpeed({characterWpm, s, spacing});
+    }
 };
 
 // A whole text: letters, figures and signs of the Morse table (any case), a space

@@ -86,6 +86,9 @@ public:
     double lastEdge() const { return lastEdge_; }
     // Where the next character's first rising edge would go now.
     double nextStart() const;
+    // Goes on from a character that is not part of this timeline (the speed
+    // changed mid-text): the first character added gets a gap before it.
+    void continueText() { started_ = true; }
     // Drops tones before index `keep` (already rendered); indices shift down.
     void dropTonesBefore(int keep);
 

@@ -48,6 +48,10 @@ void CharPlayer::pauseOnClock(std::int64_t ms)
 
 void CharPlayer::PlayMorseChar(int ch, std::int64_t unit)
 {
+    if (standard_.enabled) {
+        playStandard(ch);
+        return;
+    }
     if (ch == 32)
         BusyWait(5 * unit);
     const morse::ElementMultipliers mult =
@@ -57,6 +61,66 @@ void CharPlayer::PlayMorseChar(int ch, std::int64_t unit)
         noise.start();
     const morse::MorseWord word = (ch == 0 || ch == 32) ? 0 : morse::morseWord(ch);
     GenerateTone(form_.ToneFrequency, unit, mult.dot, mult.dash, word);
+}
+
+void CharPlayer::setStandardTiming(const morse::StandardChoice& choice)
+{
+    standard_ = choice;
+    standard_.riseMs = morse::clampRiseMs(choice.riseMs);
+}
+
+morse::StandardKeyer& CharPlayer::keyerNow()
+{
+    const morse::StandardSpeed speed = standard_.speedAt(form_.SpinEditSpeed->value());
+    morse::SynthOptions options;
+    options.frequency = form_.ToneFrequency;
+    options.riseMs = standard_.riseMs;
+    options.sampleRate = audio::kSampleRate;
+    audio::AudioEngine& engine = form_.audio();
+    // Still sounding: the text goes on, and its next character keeps its gap.
+    const bool running = keyerEnd_ >= 0 && engine.timelineEnd() > engine.now();
+    const bool same = keyer_ && speed.characterWpm == keyerSpeed_.characterWpm &&
+                      speed.effectiveWpm == keyerSpeed_.effectiveWpm && speed.spacing == keyerSpeed_.spacing &&
+                      options.frequency == keyerOptions_.frequency && options.riseMs == keyerOptions_.riseMs;
+    if (!same || !running) {
+        keyer_ = std::make_unique<morse::StandardKeyer>(speed, options);
+        keyerSpeed_ = speed;
+        keyerOptions_ = options;
+        if (running)
+            keyer_->continueText();
+    }
+    return *keyer_;
+}
+
+void CharPlayer::playStandard(int ch)
+{
+    morse::StandardKeyer& keyer = keyerNow();
+    if (ch == 32) {
+        pumpEvents();
+        keyer.wordSpace();
+        return;
+    }
+    audio::NoiseVoice& noise = form_.audio().noise();
+    if (!noise.active())
+        noise.start();
+    const bool showDitDah = form_.ChkDitDah->isChecked() && form_.ChkDitDah->isEnabled() && !form_.StopRequested;
+    const morse::MorseWord word = ch == 0 ? 0 : morse::morseWord(ch);
+    morse::KeyedPiece piece = keyer.character(word);
+    audio::ToneVoice& tone = form_.audio().tone();
+    waitForTurn();
+    if (!piece.samples.empty() && !tone.busy() && !form_.StopRequested) {
+        const std::int64_t toneStart = piece.toneStart;
+        const audio::ToneVoice::Placement placed = tone.runPcm(std::move(piece.samples));
+        keyerEnd_ = placed.end;
+        QLabel* ditDah = form_.StaticTextDitDah;
+        const QString caption = QString::fromStdString(piece.ditDah);
+        form_.steps->at(placed.start + toneStart, [ditDah, caption, showDitDah] {
+            ditDah->setText(caption);
+            ditDah->setVisible(showDitDah);
+        });
+        form_.steps->at(placed.end, [ditDah] { ditDah->hide(); });
+    }
+    waitForTurn();
 }
 
 void CharPlayer::waitForTurn()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "morse/MorseTable.h"
+#include "morse/StandardSynth.h"
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 
@@ -38,10 +40,25 @@ public:
     // its display steps have run, or a stop is requested.
     void waitUntilHeard();
 
+    // With standard timing on, every character sounds through the standard
+    // keying synthesis at the speed box's Wpm as character speed; the pauses of
+    // the players (separation, item gaps) are added to its gaps as they are.
+    void setStandardTiming(const morse::StandardChoice& choice);
+    const morse::StandardChoice& standardTiming() const { return standard_; }
+
 private:
+    void playStandard(int ch);
+    morse::StandardKeyer& keyerNow();
 
     ui::FormMain& form_;
     QTimer* safetyNet_;
+    morse::StandardChoice standard_;
+    // The running keyer and what it was made for; remade when the speed, pitch or
+    // timing changes.
+    std::unique_ptr<morse::StandardKeyer> keyer_;
+    morse::StandardSpeed keyerSpeed_;
+    morse::SynthOptions keyerOptions_;
+    std::int64_t keyerEnd_ = -1;  // where its last piece ended on the clock
 };
 
 }  // namespace ditmora::player

@@ -44,28 +44,31 @@ ItemRenderer::ItemRenderer(const RenderSettings& settings, RenderMixer& mixer, S
 
 void ItemRenderer::silence(std::int64_t frames)
 {
+    // The keyer is not told: as in the window, a pause sits between two pieces
+    // of keying, and the piece after it still carries the gap that was due.
     if (frames <= 0 || stopped())
         return;
-    if (keyer_)
-        keyer_->silence(frames);
     mixer_.silence(frames);
 }
 
-void ItemRenderer::unitPause(std::int64_t ms)
+void ItemRenderer::keyText(const QByteArray& upper)
 {
     if (!keyer_)
-        pause(ms);
+        return;
+    for (const char byte : upper) {
+        if (stopped())
+            return;
+        const int ch = static_cast<unsigned char>(byte);
+        if (ch == 32)
+            keyer_->wordSpace();
+        else if (morse::hasCode(ch))
+            mixer_.tone(keyer_->character(morse::morseWord(ch)).samples);
+    }
 }
 
-void ItemRenderer::itemBreak()
+void ItemRenderer::wordSpace()
 {
-    if (!keyer_) {
-        pause(pause_);
-        return;
-    }
-    keyer_->wordSpace();
-    // The word pause box adds word gaps beyond the first (0 and 1: none).
-    for (int extra = 1; extra < settings_.separation; ++extra)
+    if (keyer_)
         keyer_->wordSpace();
 }
 
@@ -100,14 +103,7 @@ void ItemRenderer::say(const QString& text)
 {
     if (text == QLatin1String(" ") || stopped() || !speech_.available())
         return;
-    const std::vector<std::int16_t> said = speech_.say(text);
-    if (keyer_) {
-        // The keyer's pieces carry the gap before them: the gap that is due
-        // sounds first, then the sentence, which the keying then steps over.
-        mixer_.tone(keyer_->tail().samples);
-        keyer_->silence(std::int64_t(said.size()));
-    }
-    mixer_.speech(said);
+    mixer_.speech(speech_.say(text));
 }
 
 void ItemRenderer::answer(const QString& item)
@@ -131,6 +127,9 @@ void ItemRenderer::followPitch()
 
 void ItemRenderer::playMorseChar(int ch, std::int64_t unit)
 {
+    // Standard timing as the window's character player has it: a space is a
+    // word gap (no wait of its own), a character without code neither sounds nor
+    // adds a gap, and the players' pauses come on top of the keyer's gaps.
     if (keyer_) {
         if (ch == 32)
             keyer_->wordSpace();
@@ -167,7 +166,7 @@ void ItemRenderer::playText(const QString& text)
             playItem(upper, showWhole);
         if (eachChar_)
             break;  // Each Char repeats the characters, not the item
-        unitPause(itemGap);
+        pause(itemGap);
     }
 }
 
@@ -209,23 +208,20 @@ void ItemRenderer::playByte(int byte)
             say(player::characterName(ch));
         playMorseChar(ch, unit);
         if (eachChar_)
-            itemBreak();
+            pause(pause_);
     }
     if (ch == 32 && !eachChar_)
-        unitPause(pause_);  // the extra word pause
+        pause(pause_);  // the extra word pause
 }
 
 void ItemRenderer::endItem()
 {
-    // Each Char mode ended its last character with the pause already.
-    if (keyer_ && eachChar_)
-        return;
-    itemBreak();
+    pause(pause_);
 }
 
 void ItemRenderer::textGap()
 {
-    unitPause(5 * unitNow());
+    pause(5 * unitNow());
 }
 
 }  // namespace ditmora::render

@@ -21,10 +21,9 @@ class SpeechSource;
 // spoken names, but on a render's timeline instead of the sound device's clock.
 // The set players switch the repeat mode per item; setEachChar() does that here.
 //
-// With standard keying the characters come from the standard keyer instead:
-// character and word gaps as its timing lays them out, a word gap between
-// items (and the word pause box's extra ones), and every pause and spoken
-// sentence told to the keyer, so no gap after it drifts.
+// With standard timing the characters come from the standard keyer instead, as
+// the window's character player has them: the keyer's character and word gaps,
+// with the players' pauses and spoken sentences placed between its pieces.
 class ItemRenderer {
 public:
     ItemRenderer(const RenderSettings& settings, RenderMixer& mixer, SpeechSource& speech,
@@ -44,6 +43,11 @@ public:
     void endItem();
     // The pause between repeats of a text (after endItem() in whole-text mode).
     void textGap();
+
+    // Standard keying only: characters keyed one after another as a course
+    // session keys them (a space a word gap, no pauses of the players).
+    void keyText(const QByteArray& upper);
+    void wordSpace();
 
     // A pause of `ms` milliseconds of silence.
     void pause(std::int64_t ms);
@@ -66,10 +70,6 @@ private:
     void playMorseChar(int ch, std::int64_t unit);
     void playByte(int byte);
     void followPitch();
-    // The classic pauses that are counted in units (the item pause, the word
-    // wait); with standard keying an item ends with a word gap instead.
-    void unitPause(std::int64_t ms);
-    void itemBreak();
     void silence(std::int64_t frames);
 
     const RenderSettings settings_;

@@ -154,13 +154,23 @@ bool KochScript::play(ItemRenderer& r, QString* error)
         *error = QStringLiteral("there is no lesson %1 (1..%2)").arg(lesson_).arg(order.lessonCount());
         return false;
     }
+    if (!r.settings().standardKeying) {
+        *error = QStringLiteral("a Koch lesson is keyed in standard timing only");
+        return false;
+    }
     course::GroupLength length;
     length.fixed = groupLength_;
     course::GroupGenerator groups(order.lessonCharacters(lesson_), order.newCharacters(lesson_), length,
                                   r.settings().seed);
     r.pause(kSetLeadInMs);
-    while (more(r))
-        word(r, QString::fromStdString(groups.nextGroup()));
+    // Keyed as a course session keys its groups: a word gap between them.
+    for (bool first = true; more(r); first = false) {
+        const QString group = QString::fromStdString(groups.nextGroup());
+        if (!first)
+            r.wordSpace();
+        r.keyText(group.toLatin1());
+        r.answer(group);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ExportPlanReader.h"
 
+#include "player/CharPlayer.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
@@ -24,6 +25,12 @@ render::RenderSettings readSettings(const FormMain& form)
     s.separation = form.SpinEditSeparation->value();
     // The names are said as the players say them: with "Voice" on, out of a test.
     s.speakNames = form.chkVoice->isChecked() && !form.ToggleSelfTest->isChecked() && form.speech->available();
+    // "Standard timing" in the Practice menu: the window's players key with it.
+    const morse::StandardChoice& standard = form.charPlayer->standardTiming();
+    s.standardKeying = standard.enabled;
+    s.effectiveWpm = standard.effectiveWpm;
+    s.wordsworth = standard.spacing == morse::Spacing::Wordsworth;
+    s.riseMs = standard.riseMs;
     // A new draw each time, as every press of "Play set" draws anew.
     s.seed = std::uint32_t(QDateTime::currentMSecsSinceEpoch());
     return s;

@@ -2,6 +2,8 @@
 
 #include "app/DataFolder.h"
 #include "app/Settings.h"
+#include "course/CourseMenu.h"
+#include "player/CharPlayer.h"
 #include "ui/ExportAudioWindow.h"
 #include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
@@ -20,6 +22,11 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
     bar_->setAccessibleName(tr("Menu bar"));
     menu_ = bar_->addMenu(tr("&Practice"));
     menu_->setObjectName("MenuPractice");
+
+    course_ = new course::CourseMenu(
+        menu_, &form, {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; },
+                       [&form] { return !form.StopRequested; }},
+        [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
 
     QAction* exportAudio = menu_->addAction(tr("Export &audio..."));
     exportAudio->setObjectName("ActionExportAudio");

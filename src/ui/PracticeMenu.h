@@ -6,6 +6,10 @@
 class QMenu;
 #include <QMenuBar>
 
+namespace ditmora::course {
+class CourseMenu;
+}
+
 namespace ditmora::ui {
 
 class ExportAudioWindow;
@@ -27,6 +31,7 @@ public:
     // when the program has no usable folder (nothing is then kept).
     QString settingsFile() const;
 
+    course::CourseMenu* course() const { return course_; }
     // "Export audio...": the export window, built on first use.
     ExportAudioWindow* exportWindow();
 
@@ -34,6 +39,7 @@ private:
     FormMain& form_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
+    course::CourseMenu* course_ = nullptr;
     ExportAudioWindow* exportWindow_ = nullptr;
 };
 

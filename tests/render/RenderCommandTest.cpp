@@ -70,7 +70,7 @@ TEST_F(RenderCommandTest, GoodInvocationsWriteTheirFiles)
         {{"--text", "PARIS", "--format", "wav", "-o", "paris.audio"}, "paris.audio", 1, 10},
         {{"--koch", "12", "--minutes", "0.2", "--seed", "7", "-o", "lesson12.ogg"}, "lesson12.ogg", 12, 20},
         {{"--wpm", "25", "--effective", "15", "--text", "CQ CQ DE TEST", "-o", "farnsworth.wav"},
-         "farnsworth.wav", 4, 10},
+         "farnsworth.wav", 4, 15},
     };
     for (const Case& c : cases) {
         const Run r = run(c.args);

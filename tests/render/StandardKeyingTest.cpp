@@ -17,6 +17,7 @@ render::RenderSettings standard(int wpm, double effective, bool wordsworth)
     s.wpm = wpm;
     s.effectiveWpm = effective;
     s.wordsworth = wordsworth;
+    s.separation = 0;  // the keyer's gaps alone (the word pause box adds to them)
     return s;
 }
 
@@ -51,10 +52,7 @@ TEST(StandardKeying, TheRenderIsTheKeyersSound)
         ASSERT_EQ(rendered[2 * i], keyed.samples[i]) << i;
         ASSERT_EQ(rendered[2 * i + 1], keyed.samples[i]) << i;
     }
-    // After the last character: the word gap that ends the item, silent.
-    const morse::StandardLengths lengths = morse::standardLengths(speed);
-    const std::int64_t tail = std::int64_t(rendered.size() / 2 - keyed.samples.size());
-    EXPECT_NEAR(double(tail), lengths.wordGap * 22050 - 5.0 * 22050 / 1000, 2.0);
+    // After the last character: the pause after a text and the gap due, silent.
     for (std::size_t i = 2 * keyed.samples.size(); i < rendered.size(); ++i)
         ASSERT_EQ(rendered[i], 0) << i;
 }

@@ -1,0 +1,69 @@
+#include "course/CourseMenu.h"
+
+#include "app/IniFile.h"
+#include "course/CourseSettings.h"
+#include "course/TimingDialog.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace ditmora::course {
+
+CourseMenu::CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environment environment,
+                       std::function<void(const morse::StandardChoice&)> apply)
+    : QObject(menu), mainWindow_(mainWindow), env_(std::move(environment)), apply_(std::move(apply))
+{
+    app::IniFile ini;
+    if (!env_.settingsFile.isEmpty())
+        ini.load(env_.settingsFile);
+    choice_ = readStandardChoice(ini);
+
+    course_ = menu->addAction(tr("&Koch course..."), this, &CourseMenu::openCourse);
+    course_->setObjectName("ActionKochCourse");
+    course_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu->addSeparator();
+    standard_ = menu->addAction(tr("&Standard timing"));
+    standard_->setObjectName("ActionStandardTiming");
+    standard_->setCheckable(true);
+    standard_->setChecked(choice_.enabled);
+    connect(standard_, &QAction::toggled, this, [this](bool on) {
+        choice_.enabled = on;
+        store();
+    });
+    timing_ = menu->addAction(tr("&Timing..."), this, &CourseMenu::openTiming);
+    timing_->setObjectName("ActionTiming");
+    if (apply_)
+        apply_(choice_);
+}
+
+void CourseMenu::openCourse()
+{
+    if (!window_)
+        window_ = new CourseWindow(env_, mainWindow_);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void CourseMenu::openTiming()
+{
+    TimingDialog dialog(choice_, mainWindow_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    choice_ = dialog.choice();
+    store();
+}
+
+void CourseMenu::store()
+{
+    if (apply_)
+        apply_(choice_);
+    if (env_.settingsFile.isEmpty())
+        return;
+    app::IniFile ini;
+    ini.load(env_.settingsFile);
+    writeStandardChoice(ini, choice_);
+    ini.save(env_.settingsFile);
+}
+
+}  // namespace ditmora::course

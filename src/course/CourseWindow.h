@@ -1,0 +1,114 @@
+#pragma once
+
+#include "course/CourseResult.h"
+#include "course/CourseSettings.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+class QTimer;
+
+namespace ditmora::audio {
+class AudioEngine;
+}
+
+namespace ditmora::course {
+
+class SessionPlayer;
+
+// The Koch course: the lesson and its settings, a session that plays while the
+// learner copies into a field, and the judged result with the offer of the next
+// lesson. Plays through the program's audio engine; settings are kept in their
+// own section of the settings file.
+class CourseWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Environment {
+        audio::AudioEngine* engine = nullptr;
+        QString settingsFile;                  // empty: nothing is kept
+        std::function<int()> pitch;            // the main window's pitch, Hz
+        std::function<bool()> mainPlaying;     // the main window is sounding now
+    };
+
+    explicit CourseWindow(Environment environment, QWidget* parent = nullptr);
+    ~CourseWindow() override;
+
+    // Starts a session with the settings shown (the Start button).
+    void startSession();
+    void stopSession();
+    // Judges a copy against what was sent and shows the result (also what a
+    // session does at its end).
+    void judgeAndShow(const std::string& sent, const QString& copy, bool completed);
+
+    const CourseSettings& settings() const { return settings_; }
+    // The last judged session; the history store takes it from here.
+    const std::optional<CourseResult>& lastResult() const { return lastResult_; }
+    // The seed of the next session's groups (tests replay a session with it).
+    void setSeed(std::uint32_t seed) { seed_ = seed; }
+    const SessionPlayer& player() const { return *player_; }
+    // What the session sends, as planned (intro, groups).
+    const std::string& plannedGroups() const { return plannedGroups_; }
+
+    QSpinBox* SpinLesson = nullptr;
+    QLabel* LabelLessonCharacters = nullptr;
+    QComboBox* ComboOrder = nullptr;
+    QLineEdit* EditOwnOrder = nullptr;
+    QSpinBox* SpinCharacterWpm = nullptr;
+    QSpinBox* SpinEffectiveWpm = nullptr;
+    QComboBox* ComboSpacing = nullptr;
+    QDoubleSpinBox* SpinRiseMs = nullptr;
+    QDoubleSpinBox* SpinMinutes = nullptr;
+    QComboBox* ComboGroupLength = nullptr;
+    QCheckBox* ChkVoice = nullptr;
+    QCheckBox* ChkAutoAdvance = nullptr;
+    QPushButton* BtnStart = nullptr;
+    QPushButton* BtnStop = nullptr;
+    QLabel* LabelProgress = nullptr;
+    QPlainTextEdit* EditCopy = nullptr;
+    QTextEdit* TextResult = nullptr;
+    QLabel* LabelAccuracy = nullptr;
+    QLabel* LabelTrouble = nullptr;
+    QPushButton* BtnNextLesson = nullptr;
+
+signals:
+    // A session was judged; the history store records it when it is there.
+    void sessionJudged(const ditmora::course::CourseResult& result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void showSettings();
+    void takeControls();
+    void takeOwnOrder();
+    void showLesson();
+    void save();
+    void sessionEnded(bool completed);
+    void showProgress();
+    void setRunning(bool running);
+    QString resultHtml(const Judgement& judgement) const;
+
+    Environment env_;
+    CourseSettings settings_;
+    SessionPlayer* player_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    std::optional<CourseResult> lastResult_;
+    std::chrono::system_clock::time_point started_;
+    std::string plannedGroups_;
+    std::uint32_t seed_ = 0;
+    bool showing_ = false;  // settings are being put into the controls
+};
+
+}  // namespace ditmora::course

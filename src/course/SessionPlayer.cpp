@@ -1,0 +1,182 @@
+#include "course/SessionPlayer.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/SpeechVoice.h"
+#include "course/GroupGenerator.h"
+#include "speech/EspeakEngine.h"
+#include "speech/SpeakWorker.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ditmora::course {
+
+namespace {
+
+// Longest wait for the spoken name; the tones start then whatever the speech does.
+constexpr int kSpeechLimitMs = 5000;
+
+}  // namespace
+
+SessionPlayer::SessionPlayer(audio::AudioEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine), timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+}
+
+SessionPlayer::~SessionPlayer()
+{
+    if (playing_)
+        engine_.tone().stop();
+}
+
+void SessionPlayer::start(const SessionPlan& plan)
+{
+    if (playing_)
+        stop();
+    plan_ = plan;
+    text_ = plan.intro;
+    if (!text_.empty() && !plan.groups.empty())
+        text_ += ' ';
+    groupsFrom_ = text_.size();
+    text_ += plan.groups;
+    next_ = 0;
+    placedGroups_.clear();
+    startFrame_ = -1;
+    stoppedAt_ = -1;
+    totalSeconds_ = keyedSeconds(text_, plan.speed);
+    keyer_ = std::make_unique<morse::StandardKeyer>(plan.speed, plan.synth);
+    playing_ = true;
+    ++generation_;
+    timer_->disconnect();
+
+    speech::EspeakEngine& voice = speech::EspeakEngine::instance();
+    if (!plan.spokenName.empty() && voice.available()) {
+        speaking_ = true;
+        QPointer<SessionPlayer> self(this);
+        const std::uint64_t generation = generation_;
+        speaker_ = std::make_unique<speech::TSpeak>(plan.spokenName, voice, engine_.speech(), [self, generation] {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, generation] {
+                    if (self && self->generation_ == generation && self->speaking_)
+                        self->afterSpeech();
+                },
+                Qt::QueuedConnection);
+        });
+        speaker_->Start();
+        connect(timer_, &QTimer::timeout, this, &SessionPlayer::afterSpeech);
+        timer_->start(kSpeechLimitMs);
+        return;
+    }
+    afterSpeech();
+}
+
+void SessionPlayer::afterSpeech()
+{
+    if (!playing_)
+        return;
+    speaking_ = false;
+    timer_->stop();
+    timer_->disconnect();
+    connect(timer_, &QTimer::timeout, this, &SessionPlayer::pump);
+    pump();
+}
+
+void SessionPlayer::pump()
+{
+    if (!playing_)
+        return;
+    audio::ToneVoice& tone = engine_.tone();
+    // Place characters until a look-ahead of sound is queued.
+    while (next_ < text_.size() && !tone.busy()) {
+        const char ch = text_[next_];
+        if (ch == ' ') {
+            keyer_->wordSpace();
+            ++next_;
+            continue;
+        }
+        morse::KeyedPiece piece = keyer_->character(morse::morseWord(morse::morseCode(ch)));
+        const std::int64_t toneStart = piece.toneStart;
+        if (!piece.samples.empty()) {
+            const audio::ToneVoice::Placement placed = tone.runPcm(std::move(piece.samples));
+            if (startFrame_ < 0)
+                startFrame_ = placed.start;
+            if (next_ >= groupsFrom_)
+                placedGroups_.emplace_back(placed.start + toneStart, next_ - groupsFrom_);
+        }
+        ++next_;
+    }
+    if (next_ < text_.size()) {
+        timer_->start(std::max(tone.msUntilIdle(), 1));
+        return;
+    }
+    timer_->disconnect();
+    connect(timer_, &QTimer::timeout, this, &SessionPlayer::checkHeard);
+    checkHeard();
+}
+
+void SessionPlayer::checkHeard()
+{
+    if (!playing_)
+        return;
+    const std::int64_t last = engine_.timelineEnd();
+    if (engine_.heardFrame() >= last) {
+        end(true);
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(engine_.heardTime(last) -
+                                                                           std::chrono::steady_clock::now());
+    timer_->start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1000)) + 1);
+}
+
+void SessionPlayer::stop()
+{
+    if (!playing_)
+        return;
+    end(false);
+}
+
+void SessionPlayer::end(bool completed)
+{
+    stoppedAt_ = engine_.heardFrame();
+    playing_ = false;
+    speaking_ = false;
+    timer_->stop();
+    timer_->disconnect();
+    if (speaker_) {
+        speaker_->retire();
+        speaker_.reset();
+    }
+    if (!completed) {
+        engine_.tone().stop();
+        engine_.speech().stop();
+    }
+    emit finished(completed);
+}
+
+std::string SessionPlayer::heardGroups() const
+{
+    const std::int64_t heard = playing_ ? engine_.heardFrame() : stoppedAt_;
+    std::size_t upTo = 0;  // one past the last group character heard
+    for (const auto& [frame, index] : placedGroups_) {
+        if (frame > heard)
+            break;
+        upTo = index + 1;
+    }
+    return plan_.groups.substr(0, upTo);
+}
+
+double SessionPlayer::heardSeconds() const
+{
+    if (startFrame_ < 0)
+        return 0.0;
+    const std::int64_t heard = playing_ ? engine_.heardFrame() : stoppedAt_;
+    return std::clamp(static_cast<double>(heard - startFrame_) / audio::kSampleRate, 0.0, totalSeconds_);
+}
+
+}  // namespace ditmora::course

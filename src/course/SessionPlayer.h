@@ -1,0 +1,85 @@
+#pragma once
+
+#include "morse/StandardSynth.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace ditmora::audio {
+class AudioEngine;
+}
+namespace ditmora::speech {
+class TSpeak;
+}
+
+namespace ditmora::course {
+
+// What one session sounds: the new character's name (optional), its
+// introduction, then the groups.
+struct SessionPlan {
+    std::string spokenName;  // UTF-8; empty: nothing is said
+    std::string intro;       // e.g. "U U U U U"
+    std::string groups;      // the groups that are judged, separated by spaces
+    morse::StandardSpeed speed;
+    morse::SynthOptions synth;
+};
+
+// Plays a session through the program's one audio engine, character by
+// character, a look-ahead ahead of what is heard: the same clock and placement
+// as the main window's players, with the standard keying synthesis. Driven by
+// the event loop (timers), so typing in the window never waits for the sound and
+// the sound never waits for typing.
+class SessionPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionPlayer(audio::AudioEngine& engine, QObject* parent = nullptr);
+    ~SessionPlayer() override;
+
+    void start(const SessionPlan& plan);
+    // Cuts the sound at once; the session ends (finished(false)).
+    void stop();
+    bool playing() const { return playing_; }
+
+    // The part of the groups heard so far (all of them once finished): what the
+    // copy is judged against when the learner stops early.
+    std::string heardGroups() const;
+    // Seconds heard and the whole length of the session (intro included).
+    double heardSeconds() const;
+    double totalSeconds() const { return totalSeconds_; }
+
+signals:
+    // completed: everything was heard; false after a stop.
+    void finished(bool completed);
+
+private:
+    void afterSpeech();
+    void pump();
+    void checkHeard();
+    void end(bool completed);
+
+    audio::AudioEngine& engine_;
+    QTimer* timer_;
+    std::unique_ptr<morse::StandardKeyer> keyer_;
+    std::unique_ptr<speech::TSpeak> speaker_;
+    SessionPlan plan_;
+    std::string text_;          // intro, a word gap, then the groups
+    std::size_t groupsFrom_ = 0;  // index in text_ where the groups begin
+    std::size_t next_ = 0;      // next character of text_ to place
+    // The clock frame where each placed character of the groups starts sounding,
+    // with its index in plan_.groups.
+    std::vector<std::pair<std::int64_t, std::size_t>> placedGroups_;
+    std::int64_t startFrame_ = -1;
+    std::int64_t stoppedAt_ = -1;  // heard frame when the session ended
+    double totalSeconds_ = 0.0;
+    bool playing_ = false;
+    bool speaking_ = false;
+    std::uint64_t generation_ = 0;  // ignores a late notice from an old speaker
+};
+
+}  // namespace ditmora::course
