@@ -95,7 +95,10 @@ void CourseWindow::buildControls()
     auto* lessonRow = new QHBoxLayout;
     lessonRow->addWidget(SpinLesson);
     lessonRow->addWidget(LabelLessonCharacters, 1);
-    lessonForm->addRow(tr("&Lesson:"), lessonRow);
+    // A row that holds a layout gets no buddy of its own: the label is made here.
+    auto* lessonLabel = new QLabel(tr("&Lesson:"), lessonBox);
+    lessonLabel->setBuddy(SpinLesson);
+    lessonForm->addRow(lessonLabel, lessonRow);
 
     ComboOrder = new QComboBox(lessonBox);
     ComboOrder->setObjectName("ComboOrder");
@@ -109,7 +112,9 @@ void CourseWindow::buildControls()
     EditOwnOrder->setAccessibleName(tr("Own order of the characters"));
     EditOwnOrder->setPlaceholderText(tr("e.g. K M R S U A P T L O"));
     lessonForm->addRow(tr("O&wn order:"), EditOwnOrder);
-    root->addWidget(lessonBox);
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(lessonBox, 1);
+    root->addLayout(settingsRow);
 
     auto* speedBox = new QGroupBox(tr("Sound"), this);
     auto* speedForm = new QFormLayout(speedBox);
@@ -162,7 +167,7 @@ void CourseWindow::buildControls()
     ChkAutoAdvance->setObjectName("ChkAutoAdvance");
     ChkAutoAdvance->setAccessibleName(tr("Go to the next lesson automatically at 90 percent"));
     speedForm->addRow(ChkAutoAdvance);
-    root->addWidget(speedBox);
+    settingsRow->addWidget(speedBox, 1);
 
     auto* buttons = new QHBoxLayout;
     BtnStart = new QPushButton(tr("&Start"), this);
@@ -399,6 +404,13 @@ void CourseWindow::stopSession()
 
 void CourseWindow::showProgress()
 {
+    if (player_->playing() && env_.mainPlaying && env_.mainPlaying()) {
+        // The main window started a playback on the same sound: the session ends
+        // and is judged on what was heard, leaving the main window's sound alone.
+        player_->yieldToOther();
+        LabelProgress->setText(tr("The session ended: the main window started playing."));
+        return;
+    }
     if (!player_->playing()) {
         LabelProgress->clear();
         return;

@@ -141,7 +141,13 @@ void SessionPlayer::stop()
     end(false);
 }
 
-void SessionPlayer::end(bool completed)
+void SessionPlayer::yieldToOther()
+{
+    if (playing_)
+        end(false, false);
+}
+
+void SessionPlayer::end(bool completed, bool cutSound)
 {
     stoppedAt_ = engine_.heardFrame();
     playing_ = false;
@@ -152,7 +158,7 @@ void SessionPlayer::end(bool completed)
         speaker_->retire();
         speaker_.reset();
     }
-    if (!completed) {
+    if (!completed && cutSound) {
         engine_.tone().stop();
         engine_.speech().stop();
     }

@@ -44,6 +44,9 @@ public:
     void start(const SessionPlan& plan);
     // Cuts the sound at once; the session ends (finished(false)).
     void stop();
+    // Ends the session without cutting the sound: another player has started on
+    // the same engine, and what it placed must not be cancelled with ours.
+    void yieldToOther();
     bool playing() const { return playing_; }
 
     // The part of the groups heard so far (all of them once finished): what the
@@ -61,7 +64,7 @@ private:
     void afterSpeech();
     void pump();
     void checkHeard();
-    void end(bool completed);
+    void end(bool completed, bool cutSound = true);
 
     audio::AudioEngine& engine_;
     QTimer* timer_;

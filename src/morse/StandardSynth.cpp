@@ -34,15 +34,6 @@ void StandardSynth::limitRise(double samples)
         rise_ = std::min(rise_, samples);
 }
 
-double StandardSynth::sine(std::int64_t n) const
-{
-    const std::int64_t rate = options_.sampleRate;
-    std::int64_t k = (static_cast<std::int64_t>(options_.frequency) * (n % rate)) % rate;
-    if (k < 0)
-        k += rate;
-    return sineTable_[static_cast<std::size_t>(k)];
-}
-
 double StandardSynth::envelope(const ToneSpan& tone, double t) const
 {
     const double h = halfRise();
@@ -84,10 +75,18 @@ void StandardSynth::render(const std::vector<ToneSpan>& tones, std::int64_t firs
         // Full level between the edges needs no envelope at all.
         const double fullFrom = tone.start + h;
         const double fullTo = tone.end - h;
+        // sin(2 pi f n / rate) is the table at (f n) mod rate; the index steps by
+        // the pitch each sample.
+        const std::int64_t rate = options_.sampleRate;
+        const std::int64_t step = options_.frequency;
+        std::int64_t k = (step * (((from % rate) + rate) % rate)) % rate;
         for (std::int64_t n = from; n < to; ++n) {
             const double t = static_cast<double>(n);
             const double level = (t >= fullFrom && t <= fullTo) ? 1.0 : envelope(tone, t);
-            const double v = std::lround(peak * level * sine(n));
+            const double v = std::lround(peak * level * sineTable_[static_cast<std::size_t>(k)]);
+            k += step;
+            if (k >= rate)
+                k -= rate;
             std::int16_t& o = out[n - first];
             o = static_cast<std::int16_t>(std::clamp(o + v, -32768.0, 32767.0));
         }

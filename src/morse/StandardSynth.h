@@ -56,8 +56,6 @@ public:
     void limitRise(double samples);
 
 private:
-    double sine(std::int64_t n) const;
-
     SynthOptions options_;
     double rise_;
     std::vector<double> sineTable_;  // one period of sample-rate entries

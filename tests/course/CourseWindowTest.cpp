@@ -21,7 +21,7 @@ using namespace ditmora::course;
 
 namespace {
 
-constexpr double kUnitFrames = 1.2 / 60 * audio::kSampleRate;  // 60 WPM
+constexpr double kUnitFrames = 1.2 / 30 * audio::kSampleRate;  // 30 WPM
 
 // What a listener at the mixer's output heard: bursts read back as characters,
 // by their lengths (a dah is three units, a character gap three, a word gap seven).
@@ -58,7 +58,7 @@ protected:
         settingsPath = dir.filePath("ditmora.ini");
         QFile file(settingsPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[KochCourse]\nLesson=2\nCharacterWpm=60\nEffectiveWpm=60\nVoice=0\nGroupLength=3\n"
+        file.write("[KochCourse]\nLesson=2\nCharacterWpm=30\nEffectiveWpm=30\nVoice=0\nGroupLength=3\n"
                    "SessionMinutes=0.5\nRiseMs=5\nSpacing=farnsworth\n");
     }
 
@@ -152,4 +152,23 @@ TEST_F(CourseWindowTest, NextLessonOfferedAtNinetyPercentNotAtEightyNine)
     CourseWindow again(environment());
     EXPECT_EQ(again.settings().lesson, 4);
     EXPECT_TRUE(again.settings().autoAdvance);
+}
+
+TEST_F(CourseWindowTest, TheMainWindowStartingEndsTheSessionWithoutCuttingItsSound)
+{
+    bool mainPlaying = false;
+    CourseWindow::Environment env = environment();
+    env.mainPlaying = [&] { return mainPlaying; };
+    CourseWindow window(env);
+    window.show();
+    window.startSession();
+    ASSERT_TRUE(window.player().playing());
+    ASSERT_TRUE(test::waitUntil([&] { return engine.timelineEnd() > 0; }));
+    mainPlaying = true;
+    ASSERT_TRUE(test::waitUntil([&] { return !window.player().playing(); }));
+    EXPECT_TRUE(window.BtnStart->isEnabled());
+    EXPECT_TRUE(window.lastResult().has_value());
+    EXPECT_FALSE(window.lastResult()->completed);
+    EXPECT_TRUE(window.LabelProgress->text().contains("main window"));
+    EXPECT_GT(engine.timelineEnd(), 0) << "what was placed is left to play";
 }
