@@ -12,9 +12,11 @@ enum class CommandLineAction {
     Run,      // start the trainer; any argument not listed below is left to Qt
     Version,  // print the version and exit
     Help,     // print the usage and exit
+    Render,   // `ditmora render ...`: render to an audio file, no window
 };
 
-// "--help" and "-h" win over "--version" and "-V" wherever they stand; nothing
+// "render" as the first argument hands every argument after it to the
+// renderer (its own --help included). Otherwise "--help" and "-h" win over "--version" and "-V" wherever they stand; nothing
 // after "--" counts as an option.
 CommandLineAction commandLineAction(const std::vector<std::string>& args);
 

@@ -10,6 +10,7 @@
 #include "app/Lifecycle.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
+#include "render/RenderCommand.h"
 #include "ui/FormMain.h"
 #include "ui/FrmUpdate.h"
 #include "ui/ProgramIcon.h"
@@ -46,11 +47,15 @@ int runProgram(int argc, char** argv)
 {
     // --help and --version answer before anything exists: no window, no sound
     // device, no single-instance marker.
-    switch (commandLineAction({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    switch (commandLineAction(args)) {
     case CommandLineAction::Help:
         return print(helpText());
     case CommandLineAction::Version:
         return print(versionText());
+    case CommandLineAction::Render:
+        // No display and no sound device: the renderer needs neither.
+        return render::runRenderCommand({args.begin() + 1, args.end()});
     case CommandLineAction::Run:
         break;
     }

@@ -8,8 +8,12 @@
 #include "stats/DrillWindow.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsWindow.h"
+#include "ui/ExportAudioWindow.h"
+#include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -36,6 +40,16 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
         [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
     course_->recordInto(form.history);
     addHistoryEntries();
+
+    QAction* exportAudio = menu_->addAction(tr("Export &audio..."));
+    exportAudio->setObjectName("ActionExportAudio");
+    exportAudio->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    connect(exportAudio, &QAction::triggered, this, [this] {
+        ExportAudioWindow* window = exportWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 PracticeMenu::~PracticeMenu()
@@ -43,6 +57,13 @@ PracticeMenu::~PracticeMenu()
     // The windows are top-level (no parent): they go with the menu.
     delete drillWindow_;
     delete statsWindow_;
+}
+
+ExportAudioWindow* PracticeMenu::exportWindow()
+{
+    if (!exportWindow_)
+        exportWindow_ = new ExportAudioWindow([&form = form_] { return readExportPlan(form); }, &form_);
+    return exportWindow_;
 }
 
 QString PracticeMenu::settingsFile() const

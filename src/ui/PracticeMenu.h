@@ -18,6 +18,7 @@ class StatsWindow;
 
 namespace ditmora::ui {
 
+class ExportAudioWindow;
 class FormMain;
 
 // The main window's menu bar with its one "Practice" menu: the doorway to the
@@ -41,6 +42,8 @@ public:
     // Opens (or raises) the statistics window and the character drill.
     void showStatistics();
     void showDrill();
+    // "Export audio...": the export window, built on first use.
+    ExportAudioWindow* exportWindow();
 
 private:
     void addHistoryEntries();
@@ -55,6 +58,7 @@ private:
     QAction* weakFirst_ = nullptr;
     stats::StatsWindow* statsWindow_ = nullptr;
     stats::DrillWindow* drillWindow_ = nullptr;
+    ExportAudioWindow* exportWindow_ = nullptr;
 };
 
 }  // namespace ditmora::ui

@@ -28,6 +28,9 @@ TEST(CommandLine, ActionByArguments)
         {{"--versions"}, A::Run},
         {{"-v"}, A::Run},
         {{"--VERSION"}, A::Run},
+        {{"render", "--help"}, A::Render},  // the renderer answers its own --help
+        {{"render"}, A::Render},
+        {{"--help", "render"}, A::Help},     // only as the first argument
     };
     for (const Case& c : cases) {
         std::string joined;

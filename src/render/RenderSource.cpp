@@ -1,0 +1,25 @@
+#include "render/RenderSource.h"
+
+#include "render/SetScripts.h"
+#include "render/TextScripts.h"
+
+namespace ditmora::render {
+
+std::unique_ptr<RenderScript> makeScript(const RenderSource& source)
+{
+    switch (source.kind) {
+    case RenderSource::Kind::Text:
+        return std::make_unique<TextScript>(source.text, source.wordByWord, source.asSet);
+    case RenderSource::Kind::File:
+        return std::make_unique<FileScript>(source.path, source.wordByWord);
+    case RenderSource::Kind::RandomSet:
+        return std::make_unique<RandomSetScript>(source.random, source.groupLength, source.seconds);
+    case RenderSource::Kind::SequenceSet:
+        return std::make_unique<SequenceSetScript>(source.sequence, source.seconds);
+    case RenderSource::Kind::Koch:
+        return std::make_unique<KochScript>(source.kochLesson, source.kochGroupLength, source.seconds);
+    }
+    return nullptr;
+}
+
+}  // namespace ditmora::render

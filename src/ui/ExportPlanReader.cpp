@@ -1,0 +1,100 @@
+#include "ui/ExportPlanReader.h"
+
+#include "player/CharPlayer.h"
+#include "player/TextSources.h"
+#include "speech/Speech.h"
+#include "ui/FormMain.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace ditmora::ui {
+
+namespace {
+
+render::RenderSettings readSettings(const FormMain& form)
+{
+    render::RenderSettings s;
+    s.wpm = form.SpinEditSpeed->value();
+    s.frequency = form.ToneFrequency;
+    s.randomPitch = form.ChkRndTone->isChecked();
+    s.straight = form.TrackBarStraight->value();
+    s.noiseLevel = form.SpinEditQRN->value();
+    s.repeats = form.SpinEditRpt->value();
+    s.eachChar = form.RadioButtonRptChar->isChecked();
+    s.separation = form.SpinEditSeparation->value();
+    // The names are said as the players say them: with "Voice" on, out of a test.
+    s.speakNames = form.chkVoice->isChecked() && !form.ToggleSelfTest->isChecked() && form.speech->available();
+    // "Standard timing" in the Practice menu: the window's players key with it.
+    const morse::StandardChoice& standard = form.charPlayer->standardTiming();
+    s.standardKeying = standard.enabled;
+    s.effectiveWpm = standard.effectiveWpm;
+    s.wordsworth = standard.spacing == morse::Spacing::Wordsworth;
+    s.riseMs = standard.riseMs;
+    // A new draw each time, as every press of "Play set" draws anew.
+    s.seed = std::uint32_t(QDateTime::currentMSecsSinceEpoch());
+    return s;
+}
+
+void readRandomSet(const FormMain& form, ExportPlan& plan)
+{
+    player::RandomCategories& c = plan.set.random;
+    c.letters = form.ChkLtr->isChecked();
+    c.numbers = form.ChkNum->isChecked();
+    c.specials = form.ChkSpc->isChecked();
+    c.group = form.ChkGroup->isChecked();
+    c.serial = form.ChkSerial->isChecked();
+    c.qcode = form.ChkQcode->isChecked();
+    c.abv = form.ChkAbv->isChecked();
+    c.call = form.ChkCall->isChecked();
+    c.prefix = form.ChkPrefix->isChecked();
+    c.conj = form.ChkConj->isChecked();
+    plan.set.kind = render::RenderSource::Kind::RandomSet;
+    plan.set.groupLength = form.SpinEditGroupLen->value();
+    plan.hasSet = c.any();
+    plan.setName = QStringLiteral("Random set");
+}
+
+void readSequenceSet(const FormMain& form, ExportPlan& plan)
+{
+    render::SequenceChoice& s = plan.set.sequence;
+    const QCheckBox* boxes[8] = {form.ChkSeq1, form.ChkSeq2, form.ChkSeq3, form.ChkSeq4,
+                                 form.ChkSeq5, form.ChkSeq6, form.ChkSeq7, form.ChkSeq8};
+    for (std::size_t k = 0; k < 8; ++k)
+        s.seq[k] = boxes[k]->isChecked();
+    s.alphabet = form.ChkAlphabet->isChecked();
+    s.numbers = form.ChkSeqNumber->isChecked();
+    s.specials = form.ChkSeqSpc->isChecked();
+    plan.set.kind = render::RenderSource::Kind::SequenceSet;
+    plan.hasSet = s.any();
+    plan.setName = QStringLiteral("Sequence set");
+}
+
+void readTextFile(const FormMain& form, ExportPlan& plan)
+{
+    plan.set.kind = render::RenderSource::Kind::File;
+    plan.set.path = form.textSources->fileName();
+    plan.set.wordByWord = form.ChkSplitFile->isChecked();
+    plan.hasSet = !plan.set.path.isEmpty();
+    plan.setName = QStringLiteral("Text file %1").arg(QFileInfo(plan.set.path).fileName());
+}
+
+}  // namespace
+
+ExportPlan readExportPlan(const FormMain& form)
+{
+    ExportPlan plan;
+    plan.settings = readSettings(form);
+    plan.text.kind = render::RenderSource::Kind::Text;
+    plan.text.text = form.EditText->text();
+    plan.hasText = !plan.text.text.isEmpty();
+    if (form.RadioButtonRndTest->isChecked())
+        readRandomSet(form, plan);
+    else if (form.RadioButtonSeqTest->isChecked())
+        readSequenceSet(form, plan);
+    else
+        readTextFile(form, plan);
+    return plan;
+}
+
+}  // namespace ditmora::ui

@@ -1,0 +1,158 @@
+// `ditmora render` arguments: what good ones ask for, and the one-line message
+// for every wrong option, value and combination.
+#include "render/RenderArguments.h"
+
+#include <gtest/gtest.h>
+
+using namespace ditmora;
+using render::RenderSource;
+
+namespace {
+
+render::RenderArguments parse(std::vector<std::string> args, bool stdinIsTerminal = true)
+{
+    return render::parseRenderArguments(args, stdinIsTerminal);
+}
+
+TEST(RenderArguments, GoodInvocations)
+{
+    auto a = parse({"--wpm", "25", "--pitch", "650", "--text", "CQ CQ DE TEST", "-o", "cq.mp3"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.settings.wpm, 25);
+    EXPECT_EQ(a.settings.frequency, 650);
+    EXPECT_EQ(a.source.kind, RenderSource::Kind::Text);
+    EXPECT_EQ(a.source.text, "CQ CQ DE TEST");
+    EXPECT_EQ(a.format, render::AudioFormat::Mp3);
+
+    a = parse({"--random", "groups,calls", "--minutes", "2.5", "--seed=7", "--qrn", "30", "-o", "x.ogg"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.source.kind, RenderSource::Kind::RandomSet);
+    EXPECT_TRUE(a.source.random.group && a.source.random.call && !a.source.random.letters);
+    EXPECT_DOUBLE_EQ(a.source.seconds, 150);
+    EXPECT_EQ(a.settings.seed, 7u);
+    EXPECT_EQ(a.settings.noiseLevel, 30);
+
+    a = parse({"--file", "book.txt", "--speak-answers", "--answer-pause", "2.5", "-o", "book", "--format", "FLAC"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.source.kind, RenderSource::Kind::File);
+    EXPECT_TRUE(a.settings.speakAnswers);
+    EXPECT_EQ(a.settings.answerPauseMs, 2500);
+    EXPECT_EQ(a.format, render::AudioFormat::Flac);
+
+    a = parse({"--sequence", "1,8,alphabet", "--each-char", "--repeat", "3", "-o", "s.wav"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.source.sequence.seq[0] && a.source.sequence.seq[7] && a.source.sequence.alphabet);
+    EXPECT_TRUE(a.settings.eachChar);
+    EXPECT_EQ(a.settings.repeats, 3);
+
+    // No source and a pipe on standard input: the text comes from there.
+    a = parse({"-o", "in.wav"}, false);
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.fromStdin);
+    a = parse({"--file", "-", "-o", "in.wav", "--words"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.fromStdin);
+    EXPECT_TRUE(a.source.wordByWord);
+
+    a = parse({"--wpm", "25", "--effective", "15", "--text", "CQ", "-o", "cq.mp3"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.settings.standardKeying);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, 15);
+    EXPECT_FALSE(a.settings.wordsworth);
+    a = parse({"--wpm", "50", "--wordsworth", "--rise", "3.5", "--text", "CQ", "-o", "cq.mp3"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.settings.wordsworth);
+    EXPECT_DOUBLE_EQ(a.settings.riseMs, 3.5);
+    a = parse({"--koch", "12", "--minutes", "5", "--seed", "7", "-o", "lesson12.ogg"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.source.kind, RenderSource::Kind::Koch);
+    EXPECT_EQ(a.source.kochLesson, 12);
+    EXPECT_TRUE(a.settings.standardKeying);
+    EXPECT_EQ(a.settings.wpm, 18);  // unset speeds are the window's defaults
+
+    EXPECT_TRUE(parse({"--wpm", "99", "--help"}).help);  // help before anything is judged
+}
+
+TEST(RenderArguments, EveryWrongOneNamesTheOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--text", "E"}, "--output: an output file is required (-o FILE)"},
+        {{"--text", "E", "-o"}, "--output: needs a value (FILE)"},
+        {{"--text", "E", "-o", ""}, "--output: no file name given"},
+        {{"--text", "E", "-o", "x.aiff"},
+         "--output: cannot tell the format from 'x.aiff'; end the name in .wav, .flac, .ogg or .mp3, or give --format"},
+        {{"--text", "E", "-o", "x", "--format", "aac"}, "--format: unknown format 'aac' (wav, flac, ogg or mp3)"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"lesson.wav"}, "unexpected argument 'lesson.wav'"},
+        {{"--text", "E", "--text", "F", "-o", "x.wav"}, "--text: given twice"},
+        {{"--each-char=yes"}, "--each-char: takes no value"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "46"}, "--wpm: 46 is out of range 5..45"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "4"}, "--wpm: 4 is out of range 5..45"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "fast"}, "--wpm: 'fast' is not a whole number"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "20.5"}, "--wpm: '20.5' is not a whole number"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", ""}, "--wpm: '' is not a whole number"},
+        {{"--text", "E", "-o", "x.wav", "--pitch", "5000"}, "--pitch: 5000 is out of range 300..1500"},
+        {{"--text", "E", "-o", "x.wav", "--qrn", "100"}, "--qrn: 100 is out of range 0..99"},
+        {{"--text", "E", "-o", "x.wav", "--straight", "-1"}, "--straight: -1 is out of range 0..100"},
+        {{"--text", "E", "-o", "x.wav", "--repeat", "0"}, "--repeat: 0 is out of range 1..99"},
+        {{"--text", "E", "-o", "x.wav", "--separation", "61"}, "--separation: 61 is out of range 0..60"},
+        {{"--text", "E", "-o", "x.wav", "--seed", "4294967296"}, "--seed: 4294967296 is out of range 0..4294967295"},
+        {{"--text", "E", "-o", "x.wav", "--seed", "99999999999999999999"},
+         "--seed: 99999999999999999999 is out of range 0..4294967295"},
+        {{"--random", "groups", "-o", "x.wav", "--minutes", "0"}, "--minutes: 0 is out of range above 0..1440"},
+        {{"--random", "groups", "-o", "x.wav", "--minutes", "nan"}, "--minutes: 'nan' is not a number"},
+        {{"--random", "groups", "-o", "x.wav", "--minutes", "1441"}, "--minutes: 1441 is out of range above 0..1440"},
+        {{"--text", "E", "-o", "x.wav", "--speak-answers", "--answer-pause", "61"},
+         "--answer-pause: 61 is out of range 0..60"},
+        {{"--text", "E", "-o", "x.wav", "--answer-pause", "2"}, "--answer-pause: only with --speak-answers"},
+        {{"--text", "E", "-o", "x.wav", "--minutes", "2"},
+         "--minutes: only with --random, --sequence or --koch (a text ends by itself)"},
+        {{"--text", "E", "-o", "x.wav", "--group-length", "3"}, "--group-length: only with --random or --koch"},
+        {{"--random", "groups", "-o", "x.wav", "--group-length", "7"}, "--group-length: 7 is out of range 2..6"},
+        {{"--random", "groups", "-o", "x.wav", "--words"}, "--words: only with --text, --file or standard input"},
+        {{"--text", "E", "--random", "groups", "-o", "x.wav"},
+         "--random: only one of --text, --file, --random, --sequence and --koch may be given"},
+        {{"--random", "groups,animals", "-o", "x.wav"}, "--random: unknown category 'animals'"},
+        {{"--sequence", "9", "-o", "x.wav"}, "--sequence: unknown set '9'"},
+        {{"--text", "", "-o", "x.wav"}, "--text: the text is empty"},
+        {{"--file", "", "-o", "x.wav"}, "--file: no file name given"},
+        {{"-o", "x.wav"}, "no text: give --text, --file, --random, --sequence or --koch, or pipe a text to standard input"},
+        {{"--koch", "0", "-o", "x.wav"}, "--koch: 0 is out of range 1..40"},
+        {{"--koch", "3", "-o", "x.wav", "--group-length", "11"}, "--group-length: 11 is out of range 1..10"},
+        {{"--koch", "3", "--text", "E", "-o", "x.wav"},
+         "--koch: only one of --text, --file, --random, --sequence and --koch may be given"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "61", "--effective", "10"}, "--wpm: 61 is out of range 5..60"},
+        {{"--text", "E", "-o", "x.wav", "--wpm", "25", "--effective", "30"}, "--effective: 30 is out of range 5..25"},
+        {{"--text", "E", "-o", "x.wav", "--effective", "4"}, "--effective: 4 is out of range 5..18"},
+        {{"--text", "E", "-o", "x.wav", "--rise", "20"}, "--rise: 20 is out of range 1..15"},
+        {{"--text", "E", "-o", "x.wav", "--rise", "0.5"}, "--rise: 0.5 is out of range 1..15"},
+        {{"--text", "E", "-o", "x.wav", "--farnsworth", "--wordsworth"}, "--wordsworth: not together with --farnsworth"},
+        {{"--text", "E", "-o", "x.wav", "--effective", "10", "--straight", "20"},
+         "--straight: the straight-key simulation is for the classic keying only"},
+        {{"--text", "E", "-o", "x.wav", "--pitch", "700", "--random-pitch"},
+         "--random-pitch: not together with --pitch"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(parse(c.args).error, c.error) << joined;
+    }
+}
+
+TEST(RenderArguments, HelpListsEveryOption)
+{
+    const std::string help = render::renderHelpText();
+    for (const char* option :
+         {"--output", "--format", "--text", "--file", "--words", "--random", "--group-length", "--sequence",
+          "--minutes", "--wpm", "--koch", "--effective", "--farnsworth", "--wordsworth", "--rise", "--pitch", "--random-pitch", "--straight", "--qrn", "--repeat", "--each-char",
+          "--separation", "--names", "--speak-answers", "--answer-pause", "--seed", "--quiet", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// A rendered text equals, sample for sample, what the mixer hands the sound
+// device when the window plays the same text with the same settings.
+#include "audio/AudioEngine.h"
+#include "morse/StandardSynth.h"
+#include "morse/Timing.h"
+#include "player/CharPlayer.h"
+#include "player/FlowFixture.h"
+#include "render/RenderFixture.h"
+#include "ui/FormMain.h"
+
+#include <QMutex>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace ditmora;
+
+namespace {
+
+// Everything the mixer produced, by frame.
+class TapRecorder {
+public:
+    explicit TapRecorder(audio::AudioEngine& engine) : engine_(engine)
+    {
+        engine.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+            std::lock_guard lock(mutex_);
+            if (samples_.empty())
+                base_ = first;
+            // Blocks follow one another; a gap (never expected) is kept as silence.
+            const std::int64_t at = (first - base_) * 2;
+            if (at > std::int64_t(samples_.size()))
+                samples_.resize(std::size_t(at), 0);
+            samples_.resize(std::size_t(at));
+            samples_.insert(samples_.end(), stereo, stereo + 2 * frames);
+        });
+    }
+    ~TapRecorder() { engine_.setOutputTap({}); }
+
+    std::int64_t recordedFrames() const
+    {
+        std::lock_guard lock(mutex_);
+        return std::int64_t(samples_.size() / 2);
+    }
+    std::vector<std::int16_t> samples() const
+    {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+
+private:
+    audio::AudioEngine& engine_;
+    mutable std::mutex mutex_;
+    std::int64_t base_ = 0;
+    std::vector<std::int16_t> samples_;
+};
+
+std::int64_t firstSoundFrame(const std::vector<std::int16_t>& stereo)
+{
+    for (std::size_t i = 0; i < stereo.size(); ++i)
+        if (stereo[i] != 0)
+            return std::int64_t(i / 2);
+    return -1;
+}
+
+struct Case {
+    QString text;
+    int repeats;
+    bool eachChar;
+    int separation;
+};
+
+class RenderExactTest : public test::FlowFixture {
+protected:
+    // Plays each text through the window and renders it with the same settings.
+    template <std::size_t N>
+    void exactForEach(const Case (&cases)[N], morse::StandardChoice standard = {})
+    {
+        form->TrackBarVolume->setValue(20);  // 20 x 3276: the gain the render is given
+        form->chkVoice->setChecked(false);
+        for (const Case& c : cases) {
+            form->EditText->setText(c.text);
+            form->SpinEditRpt->setValue(c.repeats);
+            (c.eachChar ? form->RadioButtonRptChar : form->RadioButtonRptTxt)->setChecked(true);
+            form->SpinEditSeparation->setValue(c.separation);
+
+            render::RenderSettings settings;
+            settings.wpm = kFastWpm;
+            settings.frequency = form->ToneFrequency;
+            settings.repeats = c.repeats;
+            settings.eachChar = c.eachChar;
+            settings.separation = c.separation;
+            settings.gain = 20 * 3276;
+            settings.standardKeying = standard.enabled;
+            settings.effectiveWpm = standard.effectiveWpm;
+            settings.riseMs = standard.riseMs;
+            const std::vector<std::int16_t> rendered = test::renderSamples(test::textSource(c.text), settings);
+            const std::int64_t length = std::int64_t(rendered.size() / 2);
+
+            TapRecorder tap(engine);
+            ASSERT_TRUE(underWatchdog([&] { form->BtnPlayText->click(); }, [&] { form->itemPlayer->BtnStopClick(); }));
+            const std::int64_t lead = firstSoundFrame(rendered);
+            ASSERT_GE(lead, 0);
+            std::int64_t start = -1;
+            ASSERT_TRUE(test::waitUntil([&] {
+                const std::vector<std::int16_t> heard = tap.samples();
+                const std::int64_t sound = firstSoundFrame(heard);
+                start = sound - lead;
+                return sound >= 0 && tap.recordedFrames() >= start + length;
+            }));
+            ASSERT_GE(start, 0);
+            const std::vector<std::int16_t> heard = tap.samples();
+            const std::vector<std::int16_t> played(heard.begin() + 2 * start, heard.begin() + 2 * (start + length));
+            std::size_t firstDiff = 0;
+            while (firstDiff < rendered.size() && played[firstDiff] == rendered[firstDiff])
+                ++firstDiff;
+            EXPECT_EQ(firstDiff, rendered.size()) << c.text.toStdString() << ": the first difference, at frame "
+                                                  << firstDiff / 2 << " of " << length;
+            // Nothing more was played after what the render holds.
+            EXPECT_EQ(firstSoundFrame({heard.begin() + 2 * (start + length), heard.end()}), -1) << c.text.toStdString();
+        }
+    }
+};
+
+TEST_F(RenderExactTest, PlayTextAndTheRenderAgreeToTheSample)
+{
+    const Case cases[] = {
+        {"PARIS 73 ?", 1, false, 1},
+        {"CQ DE", 2, false, 2},
+        {"AB", 2, true, 1},
+    };
+    exactForEach(cases);
+}
+
+TEST_F(RenderExactTest, StandardTimingAgreesToTheSampleToo)
+{
+    morse::StandardChoice choice;
+    choice.enabled = true;
+    choice.effectiveWpm = 25;
+    choice.riseMs = 4;
+    form->charPlayer->setStandardTiming(choice);
+    const Case cases[] = {
+        {"PARIS 73 ?", 1, false, 1},
+        {"AB", 2, true, 1},
+    };
+    exactForEach(cases, choice);
+}
+
+}  // namespace
