@@ -380,6 +380,9 @@ void CourseWindow::startSession()
         plan.spokenName = names.join(QStringLiteral(", ")).toStdString();
     }
     GroupGenerator generator(lessonChars, fresh, settings_.groups, seed_++);
+    if (env_.weakWeights)
+        if (const auto factor = env_.weakWeights(lessonChars))
+            generator.weightBy(factor);
     // The session length counts the groups; the introduction comes on top.
     plan.groups = sessionText(generator, plan.speed, settings_.minutes * 60.0);
     plannedGroups_ = plan.groups;

@@ -39,6 +39,9 @@ public:
         QString settingsFile;                  // empty: nothing is kept
         std::function<int()> pitch;            // the main window's pitch, Hz
         std::function<bool()> mainPlaying;     // the main window is sounding now
+        // Weak characters first: a weight factor per character of the lesson,
+        // or an empty function when the groups are drawn plainly.
+        std::function<std::function<double(char)>(const std::string& lessonCharacters)> weakWeights;
     };
 
     explicit CourseWindow(Environment environment, QWidget* parent = nullptr);

@@ -33,19 +33,53 @@ int GroupGenerator::weight(char ch) const
     return newCharacters_.find(ch) != std::string::npos ? 2 : 1;
 }
 
-int GroupGenerator::draw(int n)
+std::uint64_t GroupGenerator::next()
 {
     // splitmix64: small, fast, and defined to the bit, unlike the standard
     // library's distributions.
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int GroupGenerator::draw(int n)
+{
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % static_cast<std::uint64_t>(n);
     for (;;) {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
+        const std::uint64_t z = next();
         if (z < limit)
             return static_cast<int>(z % static_cast<std::uint64_t>(n));
     }
+}
+
+void GroupGenerator::weightBy(const std::function<double(char)>& factor)
+{
+    weightedChars_.clear();
+    cumulative_.clear();
+    double total = 0.0;
+    for (const char ch : pool_) {
+        if (weightedChars_.find(ch) != std::string::npos)
+            continue;
+        const double f = factor ? factor(ch) : 1.0;
+        // The pool already holds each character as often as its plain weight.
+        const auto times = static_cast<double>(std::count(pool_.begin(), pool_.end(), ch));
+        total += times * (f > 0.0 ? f : 0.0);
+        weightedChars_ += ch;
+        cumulative_.push_back(total);
+    }
+    if (total <= 0.0) {
+        weightedChars_.clear();
+        cumulative_.clear();
+    }
+}
+
+char GroupGenerator::drawWeighted()
+{
+    // 53 random bits: a uniform number below the total, the same on every machine.
+    const double u = static_cast<double>(next() >> 11) * 0x1.0p-53 * cumulative_.back();
+    const auto at = std::upper_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin();
+    return weightedChars_[std::min<std::size_t>(static_cast<std::size_t>(at), weightedChars_.size() - 1)];
 }
 
 std::string GroupGenerator::nextGroup()
@@ -57,7 +91,8 @@ std::string GroupGenerator::nextGroup()
         size = GroupLength::kMinRandom + draw(GroupLength::kMaxRandom - GroupLength::kMinRandom + 1);
     std::string group;
     for (int i = 0; i < size; ++i)
-        group += pool_[static_cast<std::size_t>(draw(static_cast<int>(pool_.size())))];
+        group += cumulative_.empty() ? pool_[static_cast<std::size_t>(draw(static_cast<int>(pool_.size())))]
+                                     : drawWeighted();
     return group;
 }
 

@@ -3,6 +3,7 @@
 #include "morse/StandardTiming.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,20 @@ public:
     // The weight of a character in the draw (2 for the new ones, 1 otherwise).
     int weight(char ch) const;
 
+    // Weak characters first: each character's weight is multiplied by
+    // `factor(ch)` (a positive number, larger for a character missed more).
+    // Without it every draw is the plain weighted one above.
+    void weightBy(const std::function<double(char)>& factor);
+
 private:
     int draw(int n);  // 0 <= r < n, without modulo bias
+    std::uint64_t next();
+    char drawWeighted();
 
     std::string pool_;  // each character as many times as its weight
+    // With weightBy: the distinct characters and their running weight totals.
+    std::string weightedChars_;
+    std::vector<double> cumulative_;
     std::string newCharacters_;
     GroupLength length_;
     std::uint64_t state_;

@@ -13,6 +13,7 @@
 #include "ui/FormMain.h"
 
 #include <QAction>
+#include <memory>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,8 +36,15 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
     menu_->setObjectName("MenuPractice");
 
     course_ = new course::CourseMenu(
-        menu_, &form, {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; },
-                       [&form] { return !form.StopRequested; }},
+        menu_, &form,
+        {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; }, [&form] { return !form.StopRequested; },
+         [&form](const std::string& lesson) -> std::function<double(char)> {
+             if (!form.history || !form.history->weakFirst())
+                 return {};
+             auto weights = std::make_shared<stats::WeakCharacters>(
+                 form.history->weighting(QString::fromLatin1(lesson.data(), qsizetype(lesson.size()))));
+             return [weights](char ch) { return weights->weight(QChar::fromLatin1(ch)); };
+         }},
         [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
     course_->recordInto(form.history);
     addHistoryEntries();
@@ -84,7 +92,7 @@ void PracticeMenu::addHistoryEntries()
     weakFirst_ = menu_->addAction(tr("&Weak characters first"));
     weakFirst_->setObjectName("ActionWeakFirst");
     weakFirst_->setCheckable(true);
-    weakFirst_->setToolTip(tr("Random letters, digits, signs and groups come more often the more you miss them"));
+    weakFirst_->setToolTip(tr("Random letters, digits, signs and groups, and the Koch course's groups, come more often the more you miss them"));
     loadWeakFirst();
     connect(weakFirst_, &QAction::toggled, this, [this](bool on) {
         form_.history->setWeakFirst(on);

@@ -22,14 +22,15 @@ CourseResult judgedSession(const std::u32string& sent, const std::u32string& cop
 
 TEST(CourseRecord, EverySentCharacterBecomesOneAnswerOfACourseSitting)
 {
-    // K copied, M mistaken for N, U missed; the space between groups is no answer.
-    const CourseSitting s = courseSitting(judgedSession(U"KM U", U"KN"));
+    // K copied, M mistaken for N, U copied, R missed; the space between groups
+    // is no answer.
+    const CourseSitting s = courseSitting(judgedSession(U"KM UR", U"KN U"));
     EXPECT_EQ(s.info.kind, stats::SittingKind::Course);
     EXPECT_EQ(s.info.wpm, 25);
     EXPECT_EQ(s.info.effectiveWpm, 15);
     EXPECT_EQ(s.info.set, QStringLiteral("Koch lesson 3"));
     EXPECT_EQ(s.info.endMs - s.info.startMs, 120'000);
-    ASSERT_EQ(s.items.size(), 3u);
+    ASSERT_EQ(s.items.size(), 4u);
     const struct {
         const char* sent;
         const char* received;
@@ -37,9 +38,10 @@ TEST(CourseRecord, EverySentCharacterBecomesOneAnswerOfACourseSitting)
     } expected[] = {
         {"K", "K", stats::Verdict::Correct},
         {"M", "N", stats::Verdict::Wrong},
-        {"U", "", stats::Verdict::Timeout},
+        {"U", "U", stats::Verdict::Correct},
+        {"R", "", stats::Verdict::Timeout},
     };
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(expected[i].sent);
         EXPECT_EQ(s.items[i].sent, QString::fromLatin1(expected[i].sent));
         EXPECT_EQ(s.items[i].received, QString::fromLatin1(expected[i].received));
@@ -57,13 +59,13 @@ TEST(CourseRecord, ARecordedSessionCountsInTheFiguresWithoutPullingAnswerTimesTo
         const auto test = history.beginSitting({stats::SittingKind::SelfTest, 1'700'000'000'000, 0, 20, 0, "Letters"});
         history.record(test, {1'700'000'001'000, "K", "K", stats::Verdict::Correct, 800, false, false});
         history.endSitting(test, 1'700'000'002'000);
-        recordCourseResult(history, judgedSession(U"KM U", U"KN"));
+        recordCourseResult(history, judgedSession(U"KM UR", U"KN U"));
         ASSERT_TRUE(history.store().flush());
     }
     std::vector<stats::HistoryRow> rows;
     QString error;
     ASSERT_TRUE(stats::readHistory(path, &rows, &error)) << error.toStdString();
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     const stats::HistoryFigures f = stats::computeFigures(rows, {});
     for (const stats::CharFigure& c : f.characters) {
         if (c.ch == QLatin1Char('K')) {

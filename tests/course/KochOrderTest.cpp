@@ -84,6 +84,34 @@ TEST(GroupGenerator, SameSeedSameGroupsAndTheNewCharacterTwiceAsOften)
     EXPECT_NEAR(k, 5000, 250);
 }
 
+TEST(GroupGenerator, WeakCharactersFirstMultipliesTheWeightsAndStaysSeeded)
+{
+    const KochOrder lcwo = builtInOrder(OrderKind::Lcwo);
+    // K M U R, E new (weight 2); R is missed a lot (factor 3), the rest not.
+    const auto factor = [](char ch) { return ch == 'R' ? 3.0 : 1.0; };
+    GroupGenerator a(lcwo.lessonCharacters(4), lcwo.newCharacters(4), {5}, 9);
+    GroupGenerator b(lcwo.lessonCharacters(4), lcwo.newCharacters(4), {5}, 9);
+    a.weightBy(factor);
+    b.weightBy(factor);
+    std::map<char, int> counts;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string g = a.nextGroup();
+        ASSERT_EQ(g, b.nextGroup());
+        for (const char ch : g)
+            ++counts[ch];
+    }
+    // Weights K 1, M 1, U 1, R 3, E 2 of 8: R 7500, E 5000, the others 2500 each.
+    EXPECT_NEAR(counts['R'], 7500, 350);
+    EXPECT_NEAR(counts['E'], 5000, 300);
+    for (const char ch : std::string("KMU"))
+        EXPECT_NEAR(counts[ch], 2500, 250) << ch;
+
+    // A factor that leaves nothing to draw falls back to the plain draw.
+    GroupGenerator none("KM", "M", {5}, 1);
+    none.weightBy([](char) { return 0.0; });
+    EXPECT_EQ(none.nextGroup().size(), 5u);
+}
+
 TEST(GroupGenerator, GroupLengthsFixedAndRandom)
 {
     struct Case {
