@@ -2,11 +2,13 @@
 #
 # Read by cpack. Adds to the package's dependencies the data packages that the
 # libraries the program links need at run time but do not depend on themselves:
-# libespeak-ng speaks nothing without its voices in espeak-ng-data.
+# libespeak-ng speaks nothing without its voices in espeak-ng-data, and Qt SQL
+# opens no history file without its SQLite driver, a plugin of its own package.
 
-# library (as the program names it) -> package with its data
+# library (as the program names it) -> package with its data or plugin
 set(_ditmora_data_packages
-  "libespeak-ng.so" "espeak-ng-data")
+  "libespeak-ng.so" "espeak-ng-data"
+  "libQt6Sql.so" "libqt6sql6-sqlite")
 
 if(CPACK_GENERATOR STREQUAL "DEB")
   execute_process(

@@ -188,10 +188,10 @@ void DrillWindow::play()
                                    [](std::uint8_t s) { return s != morse::kSilence; });
     const std::int64_t soundEnd = std::int64_t(tone.samples.rend() - last);
     const audio::ToneVoice::Placement placed = engine_.tone().run(std::move(tone.samples));
-    heardAt_ = engine_.heardTime(placed.start + soundEnd);
+    heardFrame_ = placed.start + soundEnd;
     LabelDrillShow->setText(QStringLiteral("?"));
     awaiting_ = true;
-    timeout_->start(std::max(0, msBetween(Clock::now(), heardAt_)) + kAnswerTimeoutMs);
+    armTimeout();
     emit characterPlaced();
 }
 
@@ -201,7 +201,7 @@ void DrillWindow::answer(QChar typed, Clock::time_point pressed)
         return;
     typed = typed.toUpper();
     // Typed before the sound was over: an anticipation, counted as no time.
-    const int ms = std::max(0, msBetween(heardAt_, pressed));
+    const int ms = std::max(0, msBetween(heardAt(), pressed));
     lastReactionMs_ = ms;
     awaiting_ = false;
     timeout_->stop();
@@ -223,10 +223,28 @@ void DrillWindow::answer(QChar typed, Clock::time_point pressed)
     pause_->start(kPauseMs);
 }
 
+DrillWindow::Clock::time_point DrillWindow::heardAt() const
+{
+    return engine_.heardTime(heardFrame_);
+}
+
+void DrillWindow::armTimeout()
+{
+    // Before the output has started the engine answers with the latest moment
+    // the sound can come, so the time left is looked at again at least once a
+    // second until it has run out.
+    const int left = msBetween(Clock::now(), heardAt()) + kAnswerTimeoutMs;
+    timeout_->start(std::clamp(left, 1, 1000));
+}
+
 void DrillWindow::timedOut()
 {
     if (!awaiting_)
         return;
+    if (msBetween(heardAt(), Clock::now()) < kAnswerTimeoutMs) {
+        armTimeout();
+        return;
+    }
     awaiting_ = false;
     record(QChar(), Verdict::Timeout, kAnswerTimeoutMs);
     LabelDrillShow->setText(QString(current_));

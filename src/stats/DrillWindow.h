@@ -48,9 +48,11 @@ public:
     bool running() const { return sitting_.has_value(); }
 
     // The character awaited now (null between characters), when its last
-    // sample is heard, and the reaction time of the last answer.
+    // sample is heard, and the reaction time of the last answer. The moment is
+    // asked of the engine each time: an output that starts late moves it, and
+    // until the output has started it is the latest it can be.
     QChar current() const { return current_; }
-    Clock::time_point heardAt() const { return heardAt_; }
+    Clock::time_point heardAt() const;
     int lastReactionMs() const { return lastReactionMs_; }
     // Takes an answer as a key press at `pressed` would (tests, benchmarks).
     void answer(QChar typed, Clock::time_point pressed);
@@ -63,7 +65,7 @@ public:
     QLabel* LabelDrillScore = nullptr;
 
 signals:
-    // A character was placed on the sound clock; heardAt() is known.
+    // A character was placed on the sound clock.
     void characterPlaced();
     void judged(bool correct, int reactionMs);
 
@@ -76,6 +78,7 @@ private:
     void next();
     void play();
     void timedOut();
+    void armTimeout();
     void record(QChar typed, Verdict verdict, int ms);
     void showScore();
 
@@ -87,7 +90,7 @@ private:
     QChar current_;
     bool retry_ = false;
     bool awaiting_ = false;
-    Clock::time_point heardAt_{};
+    std::int64_t heardFrame_ = 0;  // the frame of the character's last sound
     int lastReactionMs_ = -1;
     int answers_ = 0;
     int correct_ = 0;

@@ -28,11 +28,15 @@ class Desktop {
 public:
     static Desktop* get()
     {
+        // A server started beside another test's can lose the race for a free
+        // display number and end at once: a fresh one is tried then.
         static std::unique_ptr<Desktop> desktop = [] {
-            auto d = std::make_unique<Desktop>();
-            if (!d->start())
-                d.reset();
-            return d;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                auto d = std::make_unique<Desktop>();
+                if (d->start())
+                    return d;
+            }
+            return std::unique_ptr<Desktop>();
         }();
         return desktop.get();
     }

@@ -47,12 +47,17 @@ while read -r soname path; do
   [ -n "$pkg" ] || { fail "no package owns $real"; continue; }
   has "$pkg" || fail "the program links $soname from $pkg, which Depends lacks"
 done < <(objdump -p "$program" | awk '/NEEDED/ {print $2}' | while read -r so; do
-           echo "$so $(ldd "$program" | awk -v so="$so" '$1 == so {print $3}')"
+           # The dynamic loader is listed by its path alone ("/lib64/ld-linux-x86-64.so.2 (0x...)").
+           echo "$so $(ldd "$program" | awk -v so="$so" '$1 == so {print $3} $1 ~ ("/" so "$") {print $1}' | head -1)"
          done)
 
 # Speech needs its voices, which the library does not depend on.
 if objdump -p "$program" | grep -q 'NEEDED *libespeak-ng'; then
   has espeak-ng-data || fail "the program speaks through libespeak-ng but Depends lacks espeak-ng-data"
+fi
+# The history needs Qt SQL's SQLite driver, a plugin the library does not depend on.
+if objdump -p "$program" | grep -q 'NEEDED *libQt6Sql'; then
+  has libqt6sql6-sqlite || fail "the program keeps its history through Qt SQL but Depends lacks libqt6sql6-sqlite"
 fi
 
 contents=$(dpkg-deb -c "$deb")

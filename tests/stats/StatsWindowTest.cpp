@@ -124,14 +124,17 @@ TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
     DrillWindow drill(engine, *history, {45, 600});
     drill.show();
     QSignalSpy placed(&drill, &DrillWindow::characterPlaced);
+    const auto started = DrillWindow::Clock::now();
     drill.start();
     ASSERT_EQ(placed.count(), 1);
     const QChar first = drill.current();
     ASSERT_FALSE(first.isNull());
-    // The last sample is heard after the character started, within its length.
-    const auto untilHeard = drill.heardAt() - DrillWindow::Clock::now();
-    EXPECT_GT(untilHeard.count(), 0);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(untilHeard).count(), 2000);
+    // Until the output has really started, the moment is the latest it can be;
+    // once it runs, the last sample is heard after the start, within the
+    // character's length and the output's start.
+    const auto untilHeard = [&] { return drill.heardAt() - started; };
+    ASSERT_TRUE(test::waitUntil([&] { return untilHeard() < std::chrono::seconds(3); }));
+    EXPECT_GT(untilHeard().count(), 0);
 
     // A miss: the beep, then the same character again.
     const QChar wrong = first == 'E' ? QChar('T') : QChar('E');
