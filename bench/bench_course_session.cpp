@@ -1,0 +1,103 @@
+// A whole Koch course session in the real course window, against the main
+// window's text player for the same time: CPU of the whole process, and the
+// longest time the event loop went without running (a 5 ms timer's ticks).
+//
+//   bench_course_session [minutes]     (default 10: the longest session)
+#include "BenchSupport.h"
+#include "course/CourseWindow.h"
+#include "course/SessionPlayer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace ditmora;
+
+namespace {
+
+// The longest pause between two ticks of a 5 ms timer while it runs.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (last_.isValid())
+                longest_ = std::max(longest_, last_.nsecsElapsed() / 1'000'000);
+            last_.restart();
+        });
+        timer_.start(5);
+        last_.start();
+    }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto home = bench::headlessEnvironment();
+    QApplication app(argc, argv);
+    const double minutes = argc > 1 ? std::clamp(std::atof(argv[1]), 0.5, 10.0) : 10.0;
+    const int sessionMs = int(minutes * 60'000);
+
+    const QString settings = home->path() + "/course.ini";
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    // The last lesson (every character), at 20 WPM with Farnsworth gaps at 15.
+    file.write(QStringLiteral("[KochCourse]\nLesson=40\nCharacterWpm=20\nEffectiveWpm=15\nVoice=0\nGroupLength=5\n"
+                              "SessionMinutes=%1\nRiseMs=5\nSpacing=farnsworth\n")
+                   .arg(minutes)
+                   .toUtf8());
+    file.close();
+
+    bench::HeadlessWindow main;
+    course::CourseWindow window({&main.engine, settings, [] { return 600; }, [] { return false; }});
+    window.show();
+
+    std::printf("Koch course session, lesson 40, 20/15 WPM Farnsworth, %.1f minutes\n", minutes);
+    QEventLoop loop;
+    {
+        StallWatch stalls;
+        bench::CpuMeter cpu;
+        window.startSession();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!window.player().playing())
+                loop.quit();
+        });
+        poll.start(100);
+        QTimer::singleShot(sessionMs + 120'000, &loop, &QEventLoop::quit);  // a stuck session ends too
+        loop.exec();
+        std::printf("course session:            %6.2f %% of one core, longest event-loop stall %lld ms, %zu characters\n",
+                    cpu.percentOfOneCore(), static_cast<long long>(stalls.longestMs()),
+                    window.lastResult() ? window.lastResult()->judgement.characters.size() : 0u);
+    }
+
+    // The main window's text player for as long, at the same character speed.
+    main.form.SpinEditSpeed->setValue(20);
+    main.form.SpinEditRpt->setValue(99);
+    main.form.RadioButtonRptTxt->setChecked(true);
+    main.form.EditText->setText("KMURE SNAPT LWI.J Z=FOY ,VG5/ Q92H3 8B?47 C1D60 X");
+    StallWatch stalls;
+    bench::CpuMeter cpu;
+    QTimer::singleShot(0, &main.form, [&] {
+        main.form.BtnPlayText->click();  // returns when the stop below ends it
+        loop.quit();
+    });
+    double percent = 0;
+    QTimer::singleShot(sessionMs, &main.form, [&] {
+        percent = cpu.percentOfOneCore();
+        main.form.btnStop->click();
+    });
+    loop.exec();
+    std::printf("main window's text player: %6.2f %% of one core, longest event-loop stall %lld ms\n", percent,
+                static_cast<long long>(stalls.longestMs()));
+    return 0;
+}
