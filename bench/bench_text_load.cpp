@@ -8,6 +8,7 @@
 // each peak starts from the same fresh window.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
+#include "BigTexts.h"
 #include "HeadlessWindow.h"
 #include "ProcessMemory.h"
 #include "player/TextSources.h"
@@ -26,7 +27,6 @@
 #include <iterator>
 #include <string>
 
-#include <time.h>
 
 using namespace ditmora;
 
@@ -36,20 +36,12 @@ constexpr qsizetype kFileBytes = 20 * 1000 * 1000;
 
 QByteArray ordinaryLines()
 {
-    QByteArray bytes;
-    bytes.reserve(kFileBytes + 100);
-    for (int i = 0; bytes.size() < kFileBytes; ++i)
-        bytes += "the quick brown fox jumps over the lazy dog line " + QByteArray::number(i) + "\n";
-    return bytes;
+    return bench::ordinaryLines(kFileBytes);
 }
 
 QByteArray singleLine()
 {
-    QByteArray bytes;
-    bytes.reserve(kFileBytes + 100);
-    while (bytes.size() < kFileBytes)
-        bytes += "cq cq de qx7rtv pse k ";
-    return bytes;
+    return bench::singleLine(kFileBytes);
 }
 
 QByteArray lineEnds()
@@ -62,12 +54,6 @@ QByteArray shortFile()
     return "cq cq de qx7rtv k\n";
 }
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Shape {
     const char* name;
@@ -101,13 +87,13 @@ int loadOne(const Shape& shape, int argc, char** argv)
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longest = 0;
-    double lastCpu = threadCpuMs();
+    double lastCpu = bench::threadCpuMs();
     double longestCpu = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        const double cpu = threadCpuMs();
+        const double cpu = bench::threadCpuMs();
         longest = std::max(longest, now - lastTick);
         longestCpu = std::max(longestCpu, cpu - lastCpu);
         lastTick = now;
@@ -120,11 +106,11 @@ int loadOne(const Shape& shape, int argc, char** argv)
     QFileDialog* dialog = form.textSources->OpenDialog1;
     dialog->selectFile(path);
     clock.start();
-    lastCpu = threadCpuMs();
+    lastCpu = bench::threadCpuMs();
     static_cast<QDialog*>(dialog)->accept();  // loads the file, as closing the dialog does
     const qint64 loadMs = clock.elapsed();
     longest = std::max(longest, loadMs - lastTick);
-    longestCpu = std::max(longestCpu, threadCpuMs() - lastCpu);
+    longestCpu = std::max(longestCpu, bench::threadCpuMs() - lastCpu);
     ticker.stop();
     const long peak = bench::statusKiB("VmHWM");
 

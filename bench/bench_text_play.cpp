@@ -8,6 +8,7 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
 #include "BenchSupport.h"
+#include "BigTexts.h"
 #include "ProcessMemory.h"
 #include "player/TextSources.h"
 #include "ui/FormMain.h"
@@ -27,7 +28,6 @@
 #include <iterator>
 #include <string>
 
-#include <time.h>
 
 using namespace ditmora;
 
@@ -37,27 +37,12 @@ constexpr qsizetype kFileBytes = 60 * 1000 * 1000;
 
 QByteArray ordinaryLines()
 {
-    QByteArray bytes;
-    bytes.reserve(kFileBytes + 100);
-    for (int i = 0; bytes.size() < kFileBytes; ++i)
-        bytes += "the quick brown fox jumps over the lazy dog line " + QByteArray::number(i) + "\n";
-    return bytes;
+    return bench::ordinaryLines(kFileBytes);
 }
 
 QByteArray singleLine()
 {
-    QByteArray bytes;
-    bytes.reserve(kFileBytes + 100);
-    while (bytes.size() < kFileBytes)
-        bytes += "cq cq de qx7rtv pse k ";
-    return bytes;
-}
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return bench::singleLine(kFileBytes);
 }
 
 struct Shape {
@@ -104,7 +89,7 @@ int playOne(const Shape& shape, int argc, char** argv)
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        const double cpu = threadCpuMs();
+        const double cpu = bench::threadCpuMs();
         longest = std::max(longest, now - lastTick);
         longestCpu = std::max(longestCpu, cpu - lastCpu);
         lastTick = now;
@@ -122,7 +107,7 @@ int playOne(const Shape& shape, int argc, char** argv)
     const long rssBefore = bench::statusKiB("VmRSS");
     QTimer::singleShot(30000, &form, [&] { form.btnStop->click(); });  // should nothing ever show
     clock.start();
-    lastCpu = threadCpuMs();
+    lastCpu = bench::threadCpuMs();
     ticker.start(1);
     form.BtnPlaySelected->click();  // returns once the play has been stopped
     ticker.stop();
