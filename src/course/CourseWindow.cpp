@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "course/SessionPlayer.h"
+#include "course/SpeedControls.h"
 #include "player/SpokenSentence.h"
 
 #include <QCheckBox>
@@ -130,19 +131,9 @@ void CourseWindow::buildControls()
     SpinEffectiveWpm->setRange(int(morse::kStandardMinWpm), int(morse::kStandardMaxWpm));
     SpinEffectiveWpm->setSuffix(tr(" WPM"));
     speedForm->addRow(tr("&Effective speed:"), SpinEffectiveWpm);
-    ComboSpacing = new QComboBox(speedBox);
-    ComboSpacing->setObjectName("ComboSpacing");
-    ComboSpacing->setAccessibleName(tr("How the gaps are stretched"));
-    ComboSpacing->addItem(tr("Farnsworth (character and word gaps)"));
-    ComboSpacing->addItem(tr("Wordsworth (word gaps only)"));
+    ComboSpacing = makeSpacingCombo(speedBox);
     speedForm->addRow(tr("S&pacing:"), ComboSpacing);
-    SpinRiseMs = new QDoubleSpinBox(speedBox);
-    SpinRiseMs->setObjectName("SpinRiseMs");
-    SpinRiseMs->setAccessibleName(tr("Rise time of each tone in milliseconds"));
-    SpinRiseMs->setRange(morse::kMinRiseMs, morse::kMaxRiseMs);
-    SpinRiseMs->setDecimals(1);
-    SpinRiseMs->setSingleStep(0.5);
-    SpinRiseMs->setSuffix(tr(" ms"));
+    SpinRiseMs = makeRiseSpin(speedBox);
     speedForm->addRow(tr("&Rise time:"), SpinRiseMs);
     SpinMinutes = new QDoubleSpinBox(speedBox);
     SpinMinutes->setObjectName("SpinMinutes");

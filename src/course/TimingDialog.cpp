@@ -1,5 +1,7 @@
 #include "course/TimingDialog.h"
 
+#include "course/SpeedControls.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -36,20 +38,10 @@ TimingDialog::TimingDialog(const morse::StandardChoice& choice, QWidget* parent)
     SpinEffectiveWpm->setSuffix(tr(" WPM"));
     SpinEffectiveWpm->setValue(choice.effectiveWpm > 0 ? int(choice.effectiveWpm) : kSameAsWpm);
     form->addRow(tr("&Effective speed:"), SpinEffectiveWpm);
-    ComboSpacing = new QComboBox(this);
-    ComboSpacing->setObjectName("ComboSpacing");
-    ComboSpacing->setAccessibleName(tr("How the gaps are stretched"));
-    ComboSpacing->addItem(tr("Farnsworth (character and word gaps)"));
-    ComboSpacing->addItem(tr("Wordsworth (word gaps only)"));
+    ComboSpacing = makeSpacingCombo(this);
     ComboSpacing->setCurrentIndex(choice.spacing == morse::Spacing::Wordsworth ? 1 : 0);
     form->addRow(tr("&Spacing:"), ComboSpacing);
-    SpinRiseMs = new QDoubleSpinBox(this);
-    SpinRiseMs->setObjectName("SpinRiseMs");
-    SpinRiseMs->setAccessibleName(tr("Rise time of each tone in milliseconds"));
-    SpinRiseMs->setRange(morse::kMinRiseMs, morse::kMaxRiseMs);
-    SpinRiseMs->setDecimals(1);
-    SpinRiseMs->setSingleStep(0.5);
-    SpinRiseMs->setSuffix(tr(" ms"));
+    SpinRiseMs = makeRiseSpin(this);
     SpinRiseMs->setValue(choice.riseMs);
     form->addRow(tr("&Rise time:"), SpinRiseMs);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
