@@ -516,7 +516,8 @@ TEST(SettingsRoundTrip, TheProgramSavesWhenItIsTerminated)
         // program holds it and closes in order once they are.
         const QString probe = home.path() + "/config/testfile.txt";
         ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(probe); }, 60000));
-        ::kill(pid_t(program.processId()), sig);
+        if (program.processId() > 0)  // never kill(0): that is this test's whole group
+            ::kill(pid_t(program.processId()), sig);
         ASSERT_TRUE(program.waitForFinished(30000)) << "signal " << sig;
         EXPECT_TRUE(QFileInfo::exists(home.path() + "/config/ditmora/ditmora.ini")) << "signal " << sig;
     }

@@ -199,7 +199,9 @@ protected:
                 return frame == before;
             },
             20000);
-        ::kill(pid_t(program.processId()), SIGTERM);
+        // A program that already ended has no id: kill(0) would end this test's whole group.
+        if (program.processId() > 0)
+            ::kill(pid_t(program.processId()), SIGTERM);
         if (!program.waitForFinished(30000)) {
             program.kill();
             program.waitForFinished(5000);

@@ -68,7 +68,8 @@ TEST(HistoryKill, KilledWriterLeavesAWholeFile)
             out += child.readAllStandardOutput();
         }
         QThread::usleep(rng() % 2000);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        if (child.processId() > 0)  // never kill(0): that is this test's whole group
+            ::kill(pid_t(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(20000));
         out += child.readAllStandardOutput();
         const int reported = lastReported(out);
