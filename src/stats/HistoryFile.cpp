@@ -100,33 +100,16 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
     return {};
 }
 
-QString createVersion1(QSqlDatabase& db)
-{
-    const char* statements[] = {
-        "CREATE TABLE sittings(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, started INTEGER NOT NULL, "
-        "ended INTEGER NOT NULL DEFAULT 0, wpm INTEGER NOT NULL DEFAULT 0, set_name TEXT NOT NULL DEFAULT '')",
-        "CREATE TABLE items(id INTEGER PRIMARY KEY, "
-        "sitting_id INTEGER NOT NULL REFERENCES sittings(id) ON DELETE CASCADE, at INTEGER NOT NULL, "
-        "sent TEXT NOT NULL, received TEXT NOT NULL, verdict INTEGER NOT NULL, answer_ms INTEGER NOT NULL)",
-        "CREATE INDEX items_sitting ON items(sitting_id)",
-    };
-    if (!db.transaction())
-        return db.lastError().text();
-    for (const char* sql : statements) {
-        const QString error = exec(db, QString::fromLatin1(sql));
-        if (!error.isEmpty()) {
-            db.rollback();
-            return error;
-        }
-    }
-    exec(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    exec(db, QStringLiteral("PRAGMA user_version = 1"));
-    if (!db.commit())
-        return db.lastError().text();
-    return {};
-}
-
 namespace {
+
+const char* const kVersion1[] = {
+    "CREATE TABLE sittings(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, started INTEGER NOT NULL, "
+    "ended INTEGER NOT NULL DEFAULT 0, wpm INTEGER NOT NULL DEFAULT 0, set_name TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE items(id INTEGER PRIMARY KEY, "
+    "sitting_id INTEGER NOT NULL REFERENCES sittings(id) ON DELETE CASCADE, at INTEGER NOT NULL, "
+    "sent TEXT NOT NULL, received TEXT NOT NULL, verdict INTEGER NOT NULL, answer_ms INTEGER NOT NULL)",
+    "CREATE INDEX items_sitting ON items(sitting_id)",
+};
 
 // Version 2: the retry and listen-error flags of an answer and the overall speed
 // of a sitting.
@@ -136,31 +119,71 @@ const char* const kToVersion2[] = {
     "ALTER TABLE items ADD COLUMN listen_error INTEGER NOT NULL DEFAULT 0",
 };
 
-}  // namespace
-
-QString migrate(QSqlDatabase& db, int fromVersion)
+template <std::size_t N>
+QString execAll(QSqlDatabase& db, const char* const (&statements)[N])
 {
-    if (fromVersion == 0) {
-        const QString error = createVersion1(db);
+    for (const char* sql : statements) {
+        const QString error = exec(db, QString::fromLatin1(sql));
         if (!error.isEmpty())
             return error;
-        fromVersion = 1;
-    }
-    if (fromVersion == 1) {
-        if (!db.transaction())
-            return db.lastError().text();
-        for (const char* sql : kToVersion2) {
-            const QString error = exec(db, QString::fromLatin1(sql));
-            if (!error.isEmpty()) {
-                db.rollback();
-                return error;
-            }
-        }
-        exec(db, QStringLiteral("PRAGMA user_version = 2"));
-        if (!db.commit())
-            return db.lastError().text();
     }
     return {};
+}
+
+// Runs `steps` in one write transaction taken before anything is read, so that
+// two instances of the program opening the same file at once take turns (the
+// other waits on the busy timeout) instead of both building the same tables.
+template <typename Steps>
+QString inWriteTransaction(QSqlDatabase& db, Steps steps)
+{
+    QString error = exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!error.isEmpty())
+        return error;
+    error = steps();
+    if (error.isEmpty())
+        error = exec(db, QStringLiteral("COMMIT"));
+    if (!error.isEmpty())
+        exec(db, QStringLiteral("ROLLBACK"));
+    return error;
+}
+
+}  // namespace
+
+QString createVersion1(QSqlDatabase& db)
+{
+    return inWriteTransaction(db, [&] {
+        QString error = execAll(db, kVersion1);
+        if (error.isEmpty())
+            error = exec(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        if (error.isEmpty())
+            error = exec(db, QStringLiteral("PRAGMA user_version = 1"));
+        return error;
+    });
+}
+
+QString migrate(QSqlDatabase& db)
+{
+    return inWriteTransaction(db, [&] {
+        // Read again under the lock: another instance may have migrated the
+        // file since it was first looked at.
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+            return query.lastError().text();
+        int version = query.value(0).toInt();
+        query.finish();
+        QString error;
+        if (version == 0) {
+            error = execAll(db, kVersion1);
+            if (error.isEmpty())
+                error = exec(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+            version = 1;
+        }
+        if (error.isEmpty() && version == 1)
+            error = execAll(db, kToVersion2);
+        if (error.isEmpty() && version < kSchemaVersion)
+            error = exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        return error;
+    });
 }
 
 }  // namespace ditmora::stats

@@ -32,8 +32,9 @@ QString openConnection(QSqlDatabase& db, const QString& connectionName, const QS
 // (before a file is written to); a reader skips that to open quickly.
 QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough = true);
 
-// Brings the file up to kSchemaVersion, each step in a transaction of its own.
-QString migrate(QSqlDatabase& db, int fromVersion);
+// Brings the file up to kSchemaVersion in one write transaction, from whatever
+// version it has once the write lock is held.
+QString migrate(QSqlDatabase& db);
 
 // The tables of schema version 1, as the first release wrote them; kept to build
 // a new file (which then runs every migration) and for tests of the migrations.

@@ -146,7 +146,7 @@ struct HistoryStore::Writer {
         if (options.pageLimit > 0)
             exec(db, QStringLiteral("PRAGMA max_page_count=%1").arg(options.pageLimit));
         if (version < kSchemaVersion) {
-            error = migrate(db, version);
+            error = migrate(db);
             if (!error.isEmpty())
                 failWrite(error);
         }
