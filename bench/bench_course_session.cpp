@@ -78,6 +78,7 @@ int main(int argc, char** argv)
         std::printf("course session:            %6.2f %% of one core, longest event-loop stall %lld ms, %zu characters\n",
                     cpu.percentOfOneCore(), static_cast<long long>(stalls.longestMs()),
                     window.lastResult() ? window.lastResult()->judgement.characters.size() : 0u);
+        std::fflush(stdout);  // the second half takes as long again
     }
 
     // The main window's text player for as long, at the same character speed.

@@ -158,6 +158,10 @@ int main(int argc, char** argv)
                         "longest event-loop stall from the start-up to the pick shown median %.0f ms (worst %.0f)\n",
                         name, median(loadMs), *std::max_element(loadMs.begin(), loadMs.end()), median(loadCpuMs),
                         median(stallMs), *std::max_element(stallMs.begin(), stallMs.end()));
+            std::printf("  stalls run by run:");
+            for (double v : stallMs)
+                std::printf(" %.0f", v);
+            std::printf(" ms\n");
         }
         QFile::remove(path);
     }

@@ -35,6 +35,7 @@ echo; echo "== idle machine"
 "$build/bench/bench_in_step"
 "$build/bench/bench_idle_cpu"
 "$build/bench/bench_selftest_answer"
+"$build/bench/bench_drill_reaction"
 
 echo; echo "== the start of a run after a rest (plain null sink, then with module-suspend-on-idle)"
 "$build/bench/bench_late_start"
@@ -45,3 +46,4 @@ start_server
 for _ in 1 2 3; do sh -c 'while :; do :; done' & busy+=($!); done
 echo; echo "== three busy processes"
 "$build/bench/bench_in_step"
+"$build/bench/bench_late_start"
