@@ -16,25 +16,40 @@ using namespace ditmora;
 
 namespace {
 
-// The longest pause between two ticks of a 5 ms timer while it runs.
+// The longest pause between two ticks of a 5 ms timer while it runs, when it
+// came, and how many pauses were over 50 ms.
 class StallWatch {
 public:
     StallWatch()
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (last_.isValid())
-                longest_ = std::max(longest_, last_.nsecsElapsed() / 1'000'000);
+            const qint64 pause = last_.nsecsElapsed() / 1'000'000;
+            if (pause > 50)
+                ++over50_;
+            if (pause > longest_) {
+                longest_ = pause;
+                longestAt_ = since_.elapsed() / 1000.0;
+            }
             last_.restart();
         });
         timer_.start(5);
         last_.start();
+        since_.start();
     }
-    qint64 longestMs() const { return longest_; }
+    // "longest event-loop stall N ms (at S s; K over 50 ms)"
+    void print() const
+    {
+        std::printf("longest event-loop stall %lld ms (at %.1f s; %d over 50 ms)", static_cast<long long>(longest_),
+                    longestAt_, over50_);
+    }
 
 private:
     QTimer timer_;
     QElapsedTimer last_;
+    QElapsedTimer since_;
     qint64 longest_ = 0;
+    double longestAt_ = 0;
+    int over50_ = 0;
 };
 
 }  // namespace
@@ -60,6 +75,12 @@ int main(int argc, char** argv)
     bench::HeadlessWindow main;
     course::CourseWindow window({&main.engine, settings, [] { return 600; }, [] { return false; }});
     window.show();
+    // The window's first paint is not the session's: it is long done when a
+    // learner presses Start.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     std::printf("Koch course session, lesson 40, 20/15 WPM Farnsworth, %.1f minutes\n", minutes);
     QEventLoop loop;
@@ -75,9 +96,9 @@ int main(int argc, char** argv)
         poll.start(100);
         QTimer::singleShot(sessionMs + 120'000, &loop, &QEventLoop::quit);  // a stuck session ends too
         loop.exec();
-        std::printf("course session:            %6.2f %% of one core, longest event-loop stall %lld ms, %zu characters\n",
-                    cpu.percentOfOneCore(), static_cast<long long>(stalls.longestMs()),
-                    window.lastResult() ? window.lastResult()->judgement.characters.size() : 0u);
+        std::printf("course session:            %6.2f %% of one core, ", cpu.percentOfOneCore());
+        stalls.print();
+        std::printf(", %zu characters\n", window.lastResult() ? window.lastResult()->judgement.characters.size() : 0u);
         std::fflush(stdout);  // the second half takes as long again
     }
 
@@ -98,7 +119,8 @@ int main(int argc, char** argv)
         main.form.btnStop->click();
     });
     loop.exec();
-    std::printf("main window's text player: %6.2f %% of one core, longest event-loop stall %lld ms\n", percent,
-                static_cast<long long>(stalls.longestMs()));
+    std::printf("main window's text player: %6.2f %% of one core, ", percent);
+    stalls.print();
+    std::printf("\n");
     return 0;
 }

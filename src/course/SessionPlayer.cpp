@@ -54,8 +54,10 @@ void SessionPlayer::start(const SessionPlan& plan)
     ++generation_;
     timer_->disconnect();
 
-    speech::EspeakEngine& voice = speech::EspeakEngine::instance();
-    if (!plan.spokenName.empty() && voice.available()) {
+    // The speech engine is only woken for a name to speak: its first use loads
+    // the voices, which holds the window for a moment.
+    if (!plan.spokenName.empty() && speech::EspeakEngine::instance().available()) {
+        speech::EspeakEngine& voice = speech::EspeakEngine::instance();
         speaking_ = true;
         QPointer<SessionPlayer> self(this);
         const std::uint64_t generation = generation_;
