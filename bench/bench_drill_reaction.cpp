@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -88,13 +89,19 @@ int main(int argc, char** argv)
         int reported = -1;
     };
     std::vector<Press> presses;
-    QObject::connect(&drill, &stats::DrillWindow::characterPlaced, &drill, [&] {
+    // The press is aimed at the engine's heard moment plus a delay. After the
+    // output rested that moment is only known once the device has started, so
+    // the aim is taken again until it stands still (within a millisecond).
+    std::function<void(int)> aim = [&](int delay) {
         const Clock::time_point heard = drill.heardAt();
-        const QChar ch = drill.current();
-        const int delay = 200 + int(rng() % 200);
         const auto target = heard + std::chrono::milliseconds(delay);
         const int wait = std::max(0, int(ms(target - Clock::now())) - 3);
-        QTimer::singleShot(wait, Qt::PreciseTimer, &drill, [&, target, heard, ch] {
+        const QChar ch = drill.current();
+        QTimer::singleShot(wait, Qt::PreciseTimer, &drill, [&, target, heard, ch, delay] {
+            if (std::abs(ms(drill.heardAt() - heard)) > 1.0) {
+                aim(delay);
+                return;
+            }
             while (Clock::now() < target) {
             }
             Press p;
@@ -105,7 +112,9 @@ int main(int argc, char** argv)
             p.reported = drill.lastReactionMs();
             presses.push_back(p);
         });
-    });
+    };
+    QObject::connect(&drill, &stats::DrillWindow::characterPlaced, &drill,
+                     [&] { aim(200 + int(rng() % 200)); });
     drill.start();
     QElapsedTimer limit;
     limit.start();

@@ -39,7 +39,9 @@ const char* const kSetRanges[] = {"AZ", "AZ09", "!Z"};
 
 int msBetween(DrillWindow::Clock::time_point from, DrillWindow::Clock::time_point to)
 {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+    // To the nearest millisecond: cutting off would make every reaction up to
+    // a millisecond too short.
+    return int(std::chrono::round<std::chrono::milliseconds>(to - from).count());
 }
 
 }  // namespace
