@@ -2,9 +2,9 @@
 
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
+#include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
-#include "player/SpokenSentence.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -357,19 +357,9 @@ void CourseWindow::startSession()
     plan.synth.frequency = env_.pitch ? env_.pitch() : 600;
     plan.synth.riseMs = settings_.riseMs;
     plan.synth.sampleRate = audio::kSampleRate;
-    for (const char ch : fresh) {
-        for (int i = 0; i < 5; ++i) {
-            if (!plan.intro.empty())
-                plan.intro += ' ';
-            plan.intro += ch;
-        }
-    }
-    if (settings_.voice) {
-        QStringList names;
-        for (const char ch : fresh)
-            names << player::characterName(static_cast<unsigned char>(ch));
-        plan.spokenName = names.join(QStringLiteral(", ")).toStdString();
-    }
+    const LessonIntro intro = lessonIntro(fresh, settings_.voice);
+    plan.intro = intro.keyed;
+    plan.spokenName = intro.spokenName;
     GroupGenerator generator(lessonChars, fresh, settings_.groups, seed_++);
     if (env_.weakWeights)
         if (const auto factor = env_.weakWeights(lessonChars))

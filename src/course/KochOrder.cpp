@@ -7,6 +7,28 @@
 
 namespace ditmora::course {
 
+namespace {
+
+constexpr std::string_view kOrderNames[] = {"lcwo", "second", "own"};
+
+}  // namespace
+
+std::string_view orderKindName(OrderKind kind)
+{
+    return kOrderNames[static_cast<int>(kind)];
+}
+
+bool orderKindNamed(std::string_view name, OrderKind* kind)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (kOrderNames[i] == name) {
+            *kind = static_cast<OrderKind>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view lcwoOrder()
 {
     return "KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X";

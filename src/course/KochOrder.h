@@ -25,6 +25,12 @@ struct KochOrder {
     int clampLesson(int lesson) const;
 };
 
+// The orders' names in the settings file and on the command line: "lcwo",
+// "second", "own", in the order of OrderKind.
+std::string_view orderKindName(OrderKind kind);
+// The kind for an exact name; false when there is none.
+bool orderKindNamed(std::string_view name, OrderKind* kind);
+
 std::string_view lcwoOrder();
 std::string_view secondOrder();
 KochOrder builtInOrder(OrderKind kind);

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SpeechVoice.h"
 #include "course/GroupGenerator.h"
+#include "course/LessonIntro.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeakWorker.h"
 
@@ -39,11 +40,8 @@ void SessionPlayer::start(const SessionPlan& plan)
     if (playing_)
         stop();
     plan_ = plan;
-    text_ = plan.intro;
-    if (!text_.empty() && !plan.groups.empty())
-        text_ += ' ';
-    groupsFrom_ = text_.size();
-    text_ += plan.groups;
+    text_ = lessonKeyedText(plan.intro, plan.groups);
+    groupsFrom_ = text_.size() - plan.groups.size();
     next_ = 0;
     placedGroups_.clear();
     startFrame_ = -1;

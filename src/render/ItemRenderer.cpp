@@ -30,16 +30,21 @@ ItemRenderer::ItemRenderer(const RenderSettings& settings, RenderMixer& mixer, S
       eachChar_(settings.eachChar), frequency_(settings.frequency)
 {
     if (settings.standardKeying) {
-        morse::StandardSpeed speed;
-        speed.characterWpm = settings.wpm;
-        speed.effectiveWpm = settings.effectiveWpm > 0 ? settings.effectiveWpm : settings.wpm;
-        speed.spacing = settings.wordsworth ? morse::Spacing::Wordsworth : morse::Spacing::Farnsworth;
         morse::SynthOptions options;
         options.frequency = settings.frequency;
         options.riseMs = settings.riseMs;
         options.sampleRate = audio::kSampleRate;
-        keyer_.emplace(morse::clampSpeed(speed), options);
+        keyer_.emplace(standardSpeed(), options);
     }
+}
+
+morse::StandardSpeed ItemRenderer::standardSpeed() const
+{
+    morse::StandardSpeed speed;
+    speed.characterWpm = settings_.wpm;
+    speed.effectiveWpm = settings_.effectiveWpm > 0 ? settings_.effectiveWpm : settings_.wpm;
+    speed.spacing = settings_.wordsworth ? morse::Spacing::Wordsworth : morse::Spacing::Farnsworth;
+    return morse::clampSpeed(speed);
 }
 
 void ItemRenderer::silence(std::int64_t frames)

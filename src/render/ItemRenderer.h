@@ -61,6 +61,8 @@ public:
     // Cancelled, or the file could not take more.
     bool stopped() const;
     std::int64_t frames() const;
+    // The speeds standard keying keys at (held to the keyer's range).
+    morse::StandardSpeed standardSpeed() const;
     Random& random() { return rng_; }
     const RenderSettings& settings() const { return settings_; }
 

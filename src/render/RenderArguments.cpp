@@ -35,7 +35,12 @@ const std::vector<OptionSpec>& options()
         {"--random", 0, "LIST", "a random set of the comma-separated categories: letters, numbers,\n"
                                 "specials, groups, serials, qcodes, abbreviations, calls, prefixes,\n"
                                 "conjugations, or all"},
-        {"--koch", 0, "N", "groups of Koch lesson N (LCWO order; lesson 1 = K M), in standard keying"},
+        {"--koch", 0, "N", "Koch lesson N as the course plays it: the new character keyed five\n"
+                           "times after its name, then the groups, in standard keying"},
+        {"--order", 0, "NAME", "the Koch course's order: lcwo (K M U R E S ..., the default), second\n"
+                               "(K M R S U A ...) or own (with --own-order)"},
+        {"--own-order", 0, "CHARS", "the characters of your own order, in turn (with --order own)"},
+        {"--no-name", 0, nullptr, "a Koch lesson without the new character's spoken name"},
         {"--group-length", 0, "N", "symbols in a group: random set 2..6, Koch lesson 1..10 (default 5)"},
         {"--sequence", 0, "LIST", "a sequence set of the comma-separated sets 1..8, alphabet, numbers,\n"
                                   "specials"},
@@ -59,6 +64,7 @@ const std::vector<OptionSpec>& options()
         {"--names", 0, nullptr, "say the characters' names, as the window's \"Voice\" does"},
         {"--speak-answers", 0, nullptr, "after each item a pause, then the item spoken"},
         {"--answer-pause", 0, "SECONDS", "the pause before a spoken answer, 0..60 (default 1)"},
+        {"--volume", 0, "PERCENT", "output level in percent of the full level, 1..100 (default 100)"},
         {"--seed", 0, "N", "seed of every random draw, 0..4294967295 (default 1): the same seed\n"
                            "gives the same file"},
         {"--quiet", 'q', nullptr, "no progress line and no summary"},
@@ -189,6 +195,31 @@ void readSequence(Reader& r, RenderSource& source)
     }
 }
 
+// The order of a Koch lesson: one of the course's orders by name.
+course::KochOrder readOrder(Reader& r)
+{
+    course::OrderKind kind = course::OrderKind::Lcwo;
+    if (r.has("--order") && !course::orderKindNamed(r.text("--order"), &kind)) {
+        r.fail("--order: unknown order '" + r.text("--order") + "' (lcwo, second or own)");
+        return course::builtInOrder(course::OrderKind::Lcwo);
+    }
+    if (kind != course::OrderKind::Own) {
+        if (r.has("--own-order"))
+            r.fail("--own-order: only with --order own");
+        return course::builtInOrder(kind);
+    }
+    if (!r.has("--own-order")) {
+        r.fail("--order: own needs --own-order CHARS");
+        return course::builtInOrder(course::OrderKind::Lcwo);
+    }
+    const course::ParsedOrder parsed = course::parseOwnOrder(r.text("--own-order"));
+    if (!parsed.error.empty()) {
+        r.fail("--own-order: " + parsed.error);
+        return course::builtInOrder(course::OrderKind::Lcwo);
+    }
+    return parsed.order;
+}
+
 void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
 {
     const std::vector<const char*> sources{"--text", "--file", "--random", "--sequence", "--koch"};
@@ -226,7 +257,10 @@ void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
         readSequence(r, source);
     } else if (which == "--koch") {
         source.kind = RenderSource::Kind::Koch;
-        source.kochLesson = int(r.integer("--koch", 1, course::builtInOrder(course::OrderKind::Lcwo).lessonCount(), 1));
+        const course::KochOrder order = readOrder(r);
+        source.kochOrder = order.characters;
+        source.kochLesson = int(r.integer("--koch", 1, order.lessonCount(), 1));
+        source.kochSayName = !r.has("--no-name");
     } else if (stdinIsTerminal) {
         r.fail("no text: give --text, --file, --random, --sequence or --koch, or pipe a text to standard input");
     } else {
@@ -234,6 +268,10 @@ void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
         source.kind = RenderSource::Kind::Text;
     }
 
+    if (source.kind != RenderSource::Kind::Koch)
+        for (const char* name : {"--order", "--own-order", "--no-name"})
+            if (r.has(name))
+                r.fail(std::string(name) + ": only with --koch");
     if (r.has("--group-length") && source.kind != RenderSource::Kind::RandomSet && source.kind != RenderSource::Kind::Koch)
         r.fail("--group-length: only with --random or --koch");
     if (source.kind == RenderSource::Kind::Koch)
@@ -278,6 +316,8 @@ void readSettings(Reader& r, RenderSettings& s)
         r.fail("--answer-pause: only with --speak-answers");
     s.answerPauseMs = int(std::lround(1000.0 * r.decimal("--answer-pause", 0, false, 60, 1)));
     s.seed = std::uint32_t(r.integer("--seed", 0, 4294967295LL, 1));
+    // Percent of the full level, as the mixer scales it (65535 = unity).
+    s.gain = std::uint16_t((r.integer("--volume", 1, 100, 100) * 65535 + 50) / 100);
 }
 
 void readOutput(Reader& r, RenderArguments& out)

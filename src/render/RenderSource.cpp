@@ -13,11 +13,11 @@ std::unique_ptr<RenderScript> makeScript(const RenderSource& source)
     case RenderSource::Kind::File:
         return std::make_unique<FileScript>(source.path, source.wordByWord);
     case RenderSource::Kind::RandomSet:
-        return std::make_unique<RandomSetScript>(source.random, source.groupLength, source.seconds);
+        return std::make_unique<RandomSetScript>(source);
     case RenderSource::Kind::SequenceSet:
-        return std::make_unique<SequenceSetScript>(source.sequence, source.seconds);
+        return std::make_unique<SequenceSetScript>(source);
     case RenderSource::Kind::Koch:
-        return std::make_unique<KochScript>(source.kochLesson, source.kochGroupLength, source.seconds);
+        return std::make_unique<KochScript>(source);
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ditmora::render {
 
@@ -19,8 +21,16 @@ struct SequenceChoice {
     bool alphabet = false;
     bool numbers = false;
     bool specials = false;
+    bool custom = false;  // the custom pick, in the list's order
 
     bool any() const;
+};
+
+// An entry of the custom manager's list as the set players play it: a lone
+// character is played as a character (Each Char), anything else as a text.
+struct CustomPick {
+    QString text;
+    bool isCharacter = false;
 };
 
 // What a render plays, as a value: it can be handed to another thread.
@@ -33,11 +43,19 @@ struct RenderSource {
     bool wordByWord = false;   // File: each word an item ("Split file"); Text too
     bool asSet = false;        // Text or File played as "Play set": the set's lead-in pause first
 
-    player::RandomCategories random;  // RandomSet (the custom box is not rendered)
+    player::RandomCategories random;  // RandomSet
     int groupLength = 5;              // RandomSet, 2..6
     SequenceChoice sequence;          // SequenceSet
-    int kochLesson = 1;               // Koch: a lesson of the LCWO order (1 = K M)
+    int kochLesson = 1;               // Koch: a lesson of the order (1 = its first two characters)
     int kochGroupLength = 5;          // Koch: 1..10, 0 for lengths drawn from 2..7
+    std::string kochOrder;            // Koch: the order's characters; empty: LCWO's
+    bool kochSayName = true;          // Koch: the new characters' names said before the introduction
+
+    // The custom manager's pick, in the list's order ("Custom" in the random set,
+    // "Custom" in the sequence set), and "Confuse": a distractor group before
+    // each of its items.
+    std::vector<CustomPick> custom;
+    bool confuse = false;
 
     // Endless sets end after this many seconds of sound (the item playing then
     // is finished).

@@ -6,6 +6,7 @@
 #include "audio/AudioEngine.h"
 #include "course/GroupGenerator.h"
 #include "course/KochOrder.h"
+#include "course/LessonIntro.h"
 #include "player/SequenceTable.h"
 #include "player/SetRules.h"
 #include "player/RandomCycle.h"
@@ -26,7 +27,7 @@ QString fromView(std::string_view text)
 
 bool SequenceChoice::any() const
 {
-    bool any = alphabet || numbers || specials;
+    bool any = alphabet || numbers || specials || custom;
     for (bool b : seq)
         any = any || b;
     return any;
@@ -64,10 +65,35 @@ void EndlessScript::word(ItemRenderer& renderer, const QString& text)
     renderer.answer(text);
 }
 
-RandomSetScript::RandomSetScript(const player::RandomCategories& categories, int groupLength, double seconds)
-    : EndlessScript(seconds), categories_(categories), groupLength_(groupLength)
+void EndlessScript::customItem(ItemRenderer& r, const CustomPick& item, bool confuse, bool textModeFirst)
 {
-    categories_.custom = false;
+    if (!more(r))
+        return;
+    const auto distractor = [&](const QString& target) {
+        // Heard, never answered: it is there to be told apart from the item.
+        if (confuse)
+            r.playText(QString::fromStdString(player::DrawConfusion(target.toStdString(), r.random())));
+    };
+    if (item.isCharacter) {
+        r.setEachChar(true);
+        distractor(item.text);
+        r.playItem(item.text, false);
+    } else {
+        if (textModeFirst)
+            r.setEachChar(false);
+        distractor(QString());
+        r.setEachChar(false);
+        r.playText(item.text);
+    }
+    r.answer(item.text);
+}
+
+RandomSetScript::RandomSetScript(const RenderSource& source)
+    : EndlessScript(source.seconds), categories_(source.random), groupLength_(source.groupLength),
+      custom_(source.custom), confuse_(source.confuse)
+{
+    // An empty pick plays nothing; the player unticks the box for it.
+    categories_.custom = categories_.custom && !custom_.empty();
 }
 
 bool RandomSetScript::play(ItemRenderer& r, QString* error)
@@ -103,13 +129,18 @@ bool RandomSetScript::play(ItemRenderer& r, QString* error)
             word(r, QString::fromStdString(player::PrefixOfCall(std::string(player::CallTable[std::size_t(draw.prefix)]))));
         if (draw.conj >= 0)
             word(r, fromView(player::ConjTable[std::size_t(draw.conj)]));
+        // As many draws as there are entries; an entry may come more than once.
+        if (categories_.custom)
+            for (std::size_t k = 0; k < custom_.size() && more(r); ++k)
+                customItem(r, custom_[std::size_t(rng(int(custom_.size())))], confuse_, false);
     }
     return true;
 }
 
-SequenceSetScript::SequenceSetScript(const SequenceChoice& choice, double seconds)
-    : EndlessScript(seconds), choice_(choice)
+SequenceSetScript::SequenceSetScript(const RenderSource& source)
+    : EndlessScript(source.seconds), choice_(source.sequence), custom_(source.custom), confuse_(source.confuse)
 {
+    choice_.custom = choice_.custom && !custom_.empty();
 }
 
 bool SequenceSetScript::play(ItemRenderer& r, QString* error)
@@ -138,18 +169,29 @@ bool SequenceSetScript::play(ItemRenderer& r, QString* error)
                 for (int c = code; c <= (code == 33 ? 47 : 64); ++c)
                     if (morse::hasCode(c))
                         character(r, c);
+        if (choice_.custom)
+            for (const CustomPick& item : custom_)
+                customItem(r, item, confuse_, true);
     }
     return true;
 }
 
-KochScript::KochScript(int lesson, int groupLength, double seconds)
-    : EndlessScript(seconds), lesson_(lesson), groupLength_(groupLength)
+KochScript::KochScript(const RenderSource& source)
+    : EndlessScript(source.seconds), order_(source.kochOrder), lesson_(source.kochLesson),
+      groupLength_(source.kochGroupLength), sayName_(source.kochSayName), seconds_(source.seconds)
 {
+}
+
+double KochScript::progress(std::int64_t frames) const
+{
+    const std::int64_t total = totalFrames_.load(std::memory_order_relaxed);
+    return total > 0 ? std::min(1.0, double(frames) / double(total)) : EndlessScript::progress(frames);
 }
 
 bool KochScript::play(ItemRenderer& r, QString* error)
 {
-    const course::KochOrder order = course::builtInOrder(course::OrderKind::Lcwo);
+    const course::KochOrder order =
+        order_.empty() ? course::builtInOrder(course::OrderKind::Lcwo) : course::KochOrder{order_};
     if (lesson_ < 1 || lesson_ > order.lessonCount()) {
         *error = QStringLiteral("there is no lesson %1 (1..%2)").arg(lesson_).arg(order.lessonCount());
         return false;
@@ -158,18 +200,31 @@ bool KochScript::play(ItemRenderer& r, QString* error)
         *error = QStringLiteral("a Koch lesson is keyed in standard timing only");
         return false;
     }
+    const std::string fresh = order.newCharacters(lesson_);
     course::GroupLength length;
     length.fixed = groupLength_;
-    course::GroupGenerator groups(order.lessonCharacters(lesson_), order.newCharacters(lesson_), length,
-                                  r.settings().seed);
-    r.pause(kSetLeadInMs);
-    // Keyed as a course session keys its groups: a word gap between them.
-    for (bool first = true; more(r); first = false) {
-        const QString group = QString::fromStdString(groups.nextGroup());
-        if (!first)
+    course::GroupGenerator generator(order.lessonCharacters(lesson_), fresh, length, r.settings().seed);
+    const morse::StandardSpeed speed = r.standardSpeed();
+    const std::string groups = course::sessionText(generator, speed, seconds_);
+    const course::LessonIntro intro = course::lessonIntro(fresh, sayName_);
+    totalFrames_ = std::int64_t(course::keyedSeconds(course::lessonKeyedText(intro.keyed, groups), speed) *
+                                audio::kSampleRate);
+
+    // As the course window plays it: the names first, the tones once they are said.
+    if (!intro.spokenName.empty())
+        r.say(QString::fromStdString(intro.spokenName));
+    r.keyText(QByteArray::fromStdString(intro.keyed));
+    std::size_t from = 0;
+    while (from < groups.size() && !r.stopped()) {
+        std::size_t end = groups.find(' ', from);
+        if (end == std::string::npos)
+            end = groups.size();
+        const std::string group = groups.substr(from, end - from);
+        if (!intro.keyed.empty() || from > 0)
             r.wordSpace();
-        r.keyText(group.toLatin1());
-        r.answer(group);
+        r.keyText(QByteArray::fromStdString(group));
+        r.answer(QString::fromStdString(group));
+        from = end + 1;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
+#include "app/IniFile.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,8 +45,9 @@ QString durationText(std::int64_t frames)
 
 }  // namespace
 
-ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidget* parent)
-    : QDialog(parent), planNow_(std::move(planNow)), showProgress_(new QTimer(this))
+ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, const QString& settingsFile,
+                                     QWidget* parent)
+    : QDialog(parent), planNow_(std::move(planNow)), settingsFile_(settingsFile), showProgress_(new QTimer(this))
 {
     setObjectName("ExportAudioWindow");
     setWindowTitle(tr("Export audio"));
@@ -61,7 +64,7 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
         label->setIndent(24);
     }
     SpinExportMinutes = named<QDoubleSpinBox>("SpinExportMinutes", tr("Length of the set in minutes"));
-    SpinExportMinutes->setRange(0.5, 600);
+    SpinExportMinutes->setRange(ExportChoices::kMinMinutes, ExportChoices::kMaxMinutes);
     SpinExportMinutes->setDecimals(1);
     SpinExportMinutes->setValue(10);
     SpinExportMinutes->setSuffix(tr(" min"));
@@ -79,7 +82,7 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
     ChkSpeakAnswers = named<QCheckBox>("ChkSpeakAnswers", tr("Say each item after it is played"),
                                        tr("Say each &item after it"));
     SpinAnswerPause = named<QDoubleSpinBox>("SpinAnswerPause", tr("Pause before the spoken answer in seconds"));
-    SpinAnswerPause->setRange(0, 60);
+    SpinAnswerPause->setRange(0, ExportChoices::kMaxAnswerPause);
     SpinAnswerPause->setDecimals(1);
     SpinAnswerPause->setValue(1.0);
     SpinAnswerPause->setSuffix(tr(" s"));
@@ -90,8 +93,6 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
     ComboExportFormat = named<QComboBox>("ComboExportFormat", tr("Audio file format"));
     for (render::AudioFormat f : render::availableFormats())
         ComboExportFormat->addItem(render::descriptionOf(f), int(f));
-    if (const int mp3 = ComboExportFormat->findData(int(render::AudioFormat::Mp3)); mp3 >= 0)
-        ComboExportFormat->setCurrentIndex(mp3);
     auto* formatLabel = new QLabel(tr("&Format:"), this);
     formatLabel->setBuddy(ComboExportFormat);
     auto* formatRow = new QHBoxLayout;
@@ -133,6 +134,8 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
     }
     showProgress_->setSingleShot(true);
 
+    loadChoices();
+
     connect(RadioExportText, &QRadioButton::toggled, this, &ExportAudioWindow::updateControls);
     connect(ChkSpeakAnswers, &QCheckBox::toggled, this, &ExportAudioWindow::updateControls);
     connect(BtnExport, &QPushButton::clicked, this, &ExportAudioWindow::chooseFileAndExport);
@@ -168,6 +171,41 @@ void ExportAudioWindow::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void ExportAudioWindow::hideEvent(QHideEvent* event)
+{
+    saveChoices();
+    QDialog::hideEvent(event);
+}
+
+void ExportAudioWindow::loadChoices()
+{
+    app::IniFile ini;
+    if (!settingsFile_.isEmpty())
+        ini.load(settingsFile_);
+    choices_ = readExportChoices(ini);
+    if (const int at = ComboExportFormat->findData(int(choices_.format)); at >= 0)
+        ComboExportFormat->setCurrentIndex(at);
+    SpinExportMinutes->setValue(choices_.minutes);
+    ChkSpeakAnswers->setChecked(choices_.speakAnswers);
+    SpinAnswerPause->setValue(choices_.answerPauseSeconds);
+}
+
+void ExportAudioWindow::saveChoices()
+{
+    if (ComboExportFormat->count() > 0)
+        choices_.format = render::AudioFormat(ComboExportFormat->currentData().toInt());
+    choices_.minutes = SpinExportMinutes->value();
+    choices_.speakAnswers = ChkSpeakAnswers->isChecked();
+    choices_.answerPauseSeconds = SpinAnswerPause->value();
+    if (settingsFile_.isEmpty())
+        return;
+    // Read again first: other windows keep their sections in the same file.
+    app::IniFile ini;
+    ini.load(settingsFile_);
+    writeExportChoices(ini, choices_);
+    ini.save(settingsFile_);
+}
+
 void ExportAudioWindow::refreshPlan()
 {
     plan_ = planNow_();
@@ -199,8 +237,11 @@ void ExportAudioWindow::chooseFileAndExport()
     if (busy())
         return;
     const auto chosen = render::AudioFormat(ComboExportFormat->currentData().toInt());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    const QString suggested = QDir(folder).filePath(QStringLiteral("morse.") + render::extensionOf(chosen));
+    const QString folder = !choices_.folder.isEmpty() && QFileInfo(choices_.folder).isDir()
+                               ? choices_.folder
+                               : QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const QString name = choices_.fileName.isEmpty() ? QStringLiteral("morse") : choices_.fileName;
+    const QString suggested = QDir(folder).filePath(name + QLatin1Char('.') + render::extensionOf(chosen));
     QStringList filters;
     filters << QStringLiteral("%1 (*.%2)").arg(render::descriptionOf(chosen), render::extensionOf(chosen));
     for (render::AudioFormat f : render::availableFormats())
@@ -224,6 +265,14 @@ void ExportAudioWindow::exportTo(const QString& path)
         LabelExportStatus->setText(tr("%1: the file name must end in one of the offered formats' extensions").arg(path));
         return;
     }
+    // The next export starts from this one's folder, name and format.
+    const QFileInfo target(path);
+    choices_.folder = target.absolutePath();
+    choices_.fileName = target.completeBaseName();
+    if (const int at = ComboExportFormat->findData(int(*format)); at >= 0)
+        ComboExportFormat->setCurrentIndex(at);
+    saveChoices();
+
     refreshPlan();
     render::RenderSource source = RadioExportSet->isChecked() ? plan_.set : plan_.text;
     source.asSet = RadioExportSet->isChecked();

@@ -2,6 +2,7 @@
 
 #include "render/AudioFormat.h"
 #include "render/RenderJob.h"
+#include "ui/ExportAudioWindowSettings.h"
 #include "ui/ExportPlanReader.h"
 
 #include <QDialog>
@@ -31,7 +32,9 @@ class ExportAudioWindow : public QDialog {
     Q_OBJECT
 public:
     // planNow: reads what the main window would play, each time it is asked.
-    explicit ExportAudioWindow(std::function<ExportPlan()> planNow, QWidget* parent = nullptr);
+    // settingsFile: where the window keeps its choices (empty: nowhere).
+    explicit ExportAudioWindow(std::function<ExportPlan()> planNow, const QString& settingsFile = QString(),
+                               QWidget* parent = nullptr);
     ~ExportAudioWindow() override;
 
     // Asks for a file name, then exports.
@@ -41,6 +44,10 @@ public:
     void exportTo(const QString& path);
     void cancel();
     bool busy() const { return worker_.joinable(); }
+    // What the main window had to play at the last look (an export looks again first).
+    const ExportPlan& plan() const { return plan_; }
+    // What the window keeps between runs.
+    const ExportChoices& choices() const { return choices_; }
 
     QRadioButton* RadioExportText = nullptr;
     QRadioButton* RadioExportSet = nullptr;
@@ -60,6 +67,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refreshPlan();
@@ -67,8 +75,12 @@ private:
     void onProgress(double fraction);
     void onFinished(const render::RenderResult& result, const QString& path);
     void joinWorker();
+    void loadChoices();
+    void saveChoices();
 
     std::function<ExportPlan()> planNow_;
+    QString settingsFile_;
+    ExportChoices choices_;  // the folder and file name; the rest lives in the controls
     ExportPlan plan_;
     QLabel* labelText_ = nullptr;
     QLabel* labelSet_ = nullptr;

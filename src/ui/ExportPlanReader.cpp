@@ -1,6 +1,9 @@
 #include "ui/ExportPlanReader.h"
 
+#include "audio/VolumeLevel.h"
 #include "player/CharPlayer.h"
+#include "player/SelectionList.h"
+#include "player/SetShared.h"
 #include "player/TextSources.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
@@ -33,7 +36,22 @@ render::RenderSettings readSettings(const FormMain& form)
     s.riseMs = standard.riseMs;
     // A new draw each time, as every press of "Play set" draws anew.
     s.seed = std::uint32_t(QDateTime::currentMSecsSinceEpoch());
+    // At the level the listener hears: the mixer's gain for the volume slider.
+    s.gain = audio::leftLevel(audio::VolumeLevelForPosition(form.TrackBarVolume->value()));
     return s;
+}
+
+// The custom manager's list as the set players take it, and "Confuse".
+void readCustomPick(const FormMain& form, ExportPlan& plan)
+{
+    for (const player::SelectionEntry& entry : form.selection->entries()) {
+        render::CustomPick pick;
+        pick.isCharacter = player::SelectionList::isCharacterItem(entry.text);
+        pick.text = pick.isCharacter ? QString(QChar::fromLatin1(player::SelectionList::characterOf(entry.text)))
+                                     : QString::fromStdString(entry.text);
+        plan.set.custom.push_back(pick);
+    }
+    plan.set.confuse = player::confuseChecked(form);
 }
 
 void readRandomSet(const FormMain& form, ExportPlan& plan)
@@ -49,6 +67,7 @@ void readRandomSet(const FormMain& form, ExportPlan& plan)
     c.call = form.ChkCall->isChecked();
     c.prefix = form.ChkPrefix->isChecked();
     c.conj = form.ChkConj->isChecked();
+    c.custom = form.ChkCustom->isChecked() && !plan.set.custom.empty();
     plan.set.kind = render::RenderSource::Kind::RandomSet;
     plan.set.groupLength = form.SpinEditGroupLen->value();
     plan.hasSet = c.any();
@@ -65,6 +84,7 @@ void readSequenceSet(const FormMain& form, ExportPlan& plan)
     s.alphabet = form.ChkAlphabet->isChecked();
     s.numbers = form.ChkSeqNumber->isChecked();
     s.specials = form.ChkSeqSpc->isChecked();
+    s.custom = form.ChkSeqCustom->isChecked() && !plan.set.custom.empty();
     plan.set.kind = render::RenderSource::Kind::SequenceSet;
     plan.hasSet = s.any();
     plan.setName = QStringLiteral("Sequence set");
@@ -88,6 +108,8 @@ ExportPlan readExportPlan(const FormMain& form)
     plan.text.kind = render::RenderSource::Kind::Text;
     plan.text.text = form.EditText->text();
     plan.hasText = !plan.text.text.isEmpty();
+    if (!form.RadioButtonFile->isChecked())
+        readCustomPick(form, plan);
     if (form.RadioButtonRndTest->isChecked())
         readRandomSet(form, plan);
     else if (form.RadioButtonSeqTest->isChecked())

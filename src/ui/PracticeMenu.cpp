@@ -70,7 +70,7 @@ PracticeMenu::~PracticeMenu()
 ExportAudioWindow* PracticeMenu::exportWindow()
 {
     if (!exportWindow_)
-        exportWindow_ = new ExportAudioWindow([&form = form_] { return readExportPlan(form); }, &form_);
+        exportWindow_ = new ExportAudioWindow([&form = form_] { return readExportPlan(form); }, settingsFile(), &form_);
     return exportWindow_;
 }
 

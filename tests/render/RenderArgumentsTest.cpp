@@ -144,13 +144,93 @@ TEST(RenderArguments, EveryWrongOneNamesTheOption)
     }
 }
 
+TEST(RenderArguments, KochOrdersAreTheCoursesOwn)
+{
+    // Good: each of the course's orders by its name, and the lesson held to that order.
+    struct Good {
+        std::vector<std::string> args;
+        std::string characters;  // the order rendered
+        int lesson;
+    } good[] = {
+        {{"--koch", "3"}, "KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X", 3},
+        {{"--koch", "40", "--order", "lcwo"}, "KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X", 40},
+        {{"--koch", "5", "--order", "second"}, "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X", 5},
+        {{"--koch", "2", "--order=own", "--own-order", "e t a"}, "ETA", 2},
+    };
+    for (const Good& g : good) {
+        std::vector<std::string> args = g.args;
+        args.insert(args.end(), {"-o", "k.wav"});
+        const auto a = parse(args);
+        ASSERT_EQ(a.error, "") << g.args[2 % g.args.size()];
+        EXPECT_EQ(a.source.kochOrder, g.characters);
+        EXPECT_EQ(a.source.kochLesson, g.lesson);
+        EXPECT_TRUE(a.source.kochSayName);
+    }
+    EXPECT_FALSE(parse({"--koch", "1", "--no-name", "-o", "k.wav"}).source.kochSayName);
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string error;
+    } bad[] = {
+        {{"--order", "LCWO"}, "--order: unknown order 'LCWO' (lcwo, second or own)"},
+        {{"--order", "koch"}, "--order: unknown order 'koch' (lcwo, second or own)"},
+        {{"--order", ""}, "--order: unknown order '' (lcwo, second or own)"},
+        {{"--order", "own"}, "--order: own needs --own-order CHARS"},
+        {{"--order", "second", "--own-order", "ETA"}, "--own-order: only with --order own"},
+        {{"--own-order", "ETA"}, "--own-order: only with --order own"},
+        {{"--order", "own", "--own-order", "EE"},
+         "--own-order: \"E\" appears more than once; each character may come only once."},
+        {{"--order", "own", "--own-order", "E"},
+         "--own-order: The order needs at least two characters: the first lesson teaches two."},
+        {{"--order", "own", "--own-order", "E~"}, "--own-order: \"~\" has no Morse code; the order cannot use it."},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string> args{"--koch", "1", "-o", "k.wav"};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        EXPECT_EQ(parse(args).error, b.error) << b.args.front();
+    }
+    // The lesson range is the chosen order's.
+    EXPECT_EQ(parse({"--koch", "3", "--order", "own", "--own-order", "ETA", "-o", "k.wav"}).error,
+              "--koch: 3 is out of range 1..2");
+    for (const char* option : {"--order", "--own-order"})
+        EXPECT_EQ(parse({"--text", "E", "-o", "x.wav", option, "lcwo"}).error, std::string(option) + ": only with --koch");
+    EXPECT_EQ(parse({"--text", "E", "-o", "x.wav", "--no-name"}).error, "--no-name: only with --koch");
+}
+
+TEST(RenderArguments, VolumeIsAPercentOfTheFullLevel)
+{
+    struct Case {
+        std::vector<std::string> volume;
+        int gain;  // -1: refused
+        std::string error;
+    } cases[] = {
+        {{}, 65535, ""},
+        {{"--volume", "100"}, 65535, ""},
+        {{"--volume", "50"}, 32768, ""},
+        {{"--volume", "1"}, 655, ""},
+        {{"--volume", "0"}, -1, "--volume: 0 is out of range 1..100"},
+        {{"--volume", "101"}, -1, "--volume: 101 is out of range 1..100"},
+        {{"--volume", "50%"}, -1, "--volume: '50%' is not a whole number"},
+        {{"--volume"}, -1, "--volume: needs a value (PERCENT)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--text", "E", "-o", "x.wav"};
+        args.insert(args.end(), c.volume.begin(), c.volume.end());
+        const auto a = parse(args);
+        EXPECT_EQ(a.error, c.error);
+        if (c.gain >= 0)
+            EXPECT_EQ(a.settings.gain, c.gain) << (c.volume.empty() ? "default" : c.volume.back());
+    }
+}
+
 TEST(RenderArguments, HelpListsEveryOption)
 {
     const std::string help = render::renderHelpText();
     for (const char* option :
          {"--output", "--format", "--text", "--file", "--words", "--random", "--group-length", "--sequence",
           "--minutes", "--wpm", "--koch", "--effective", "--farnsworth", "--wordsworth", "--rise", "--pitch", "--random-pitch", "--straight", "--qrn", "--repeat", "--each-char",
-          "--separation", "--names", "--speak-answers", "--answer-pause", "--seed", "--quiet", "--help"})
+          "--separation", "--names", "--speak-answers", "--answer-pause", "--seed", "--quiet", "--help",
+          "--order", "--own-order", "--no-name", "--volume"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
 }

@@ -6,61 +6,15 @@
 #include "player/CharPlayer.h"
 #include "player/FlowFixture.h"
 #include "render/RenderFixture.h"
+#include "render/TapRecorder.h"
+#include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
 
-#include <QMutex>
 #include <gtest/gtest.h>
-
-#include <mutex>
 
 using namespace ditmora;
 
 namespace {
-
-// Everything the mixer produced, by frame.
-class TapRecorder {
-public:
-    explicit TapRecorder(audio::AudioEngine& engine) : engine_(engine)
-    {
-        engine.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
-            std::lock_guard lock(mutex_);
-            if (samples_.empty())
-                base_ = first;
-            // Blocks follow one another; a gap (never expected) is kept as silence.
-            const std::int64_t at = (first - base_) * 2;
-            if (at > std::int64_t(samples_.size()))
-                samples_.resize(std::size_t(at), 0);
-            samples_.resize(std::size_t(at));
-            samples_.insert(samples_.end(), stereo, stereo + 2 * frames);
-        });
-    }
-    ~TapRecorder() { engine_.setOutputTap({}); }
-
-    std::int64_t recordedFrames() const
-    {
-        std::lock_guard lock(mutex_);
-        return std::int64_t(samples_.size() / 2);
-    }
-    std::vector<std::int16_t> samples() const
-    {
-        std::lock_guard lock(mutex_);
-        return samples_;
-    }
-
-private:
-    audio::AudioEngine& engine_;
-    mutable std::mutex mutex_;
-    std::int64_t base_ = 0;
-    std::vector<std::int16_t> samples_;
-};
-
-std::int64_t firstSoundFrame(const std::vector<std::int16_t>& stereo)
-{
-    for (std::size_t i = 0; i < stereo.size(); ++i)
-        if (stereo[i] != 0)
-            return std::int64_t(i / 2);
-    return -1;
-}
 
 struct Case {
     QString text;
@@ -73,9 +27,9 @@ class RenderExactTest : public test::FlowFixture {
 protected:
     // Plays each text through the window and renders it with the same settings.
     template <std::size_t N>
-    void exactForEach(const Case (&cases)[N], morse::StandardChoice standard = {})
+    void exactForEach(const Case (&cases)[N], morse::StandardChoice standard = {}, int volume = 20)
     {
-        form->TrackBarVolume->setValue(20);  // 20 x 3276: the gain the render is given
+        form->TrackBarVolume->setValue(volume);  // volume x 3276: the gain the render is given
         form->chkVoice->setChecked(false);
         for (const Case& c : cases) {
             form->EditText->setText(c.text);
@@ -89,21 +43,21 @@ protected:
             settings.repeats = c.repeats;
             settings.eachChar = c.eachChar;
             settings.separation = c.separation;
-            settings.gain = 20 * 3276;
+            settings.gain = std::uint16_t(volume * 3276);
             settings.standardKeying = standard.enabled;
             settings.effectiveWpm = standard.effectiveWpm;
             settings.riseMs = standard.riseMs;
             const std::vector<std::int16_t> rendered = test::renderSamples(test::textSource(c.text), settings);
             const std::int64_t length = std::int64_t(rendered.size() / 2);
 
-            TapRecorder tap(engine);
+            test::TapRecorder tap(engine);
             ASSERT_TRUE(underWatchdog([&] { form->BtnPlayText->click(); }, [&] { form->itemPlayer->BtnStopClick(); }));
-            const std::int64_t lead = firstSoundFrame(rendered);
+            const std::int64_t lead = test::firstSoundFrame(rendered);
             ASSERT_GE(lead, 0);
             std::int64_t start = -1;
             ASSERT_TRUE(test::waitUntil([&] {
                 const std::vector<std::int16_t> heard = tap.samples();
-                const std::int64_t sound = firstSoundFrame(heard);
+                const std::int64_t sound = test::firstSoundFrame(heard);
                 start = sound - lead;
                 return sound >= 0 && tap.recordedFrames() >= start + length;
             }));
@@ -116,7 +70,7 @@ protected:
             EXPECT_EQ(firstDiff, rendered.size()) << c.text.toStdString() << ": the first difference, at frame "
                                                   << firstDiff / 2 << " of " << length;
             // Nothing more was played after what the render holds.
-            EXPECT_EQ(firstSoundFrame({heard.begin() + 2 * (start + length), heard.end()}), -1) << c.text.toStdString();
+            EXPECT_EQ(test::firstSoundFrame({heard.begin() + 2 * (start + length), heard.end()}), -1) << c.text.toStdString();
         }
     }
 };
@@ -143,6 +97,17 @@ TEST_F(RenderExactTest, StandardTimingAgreesToTheSampleToo)
         {"AB", 2, true, 1},
     };
     exactForEach(cases, choice);
+}
+
+TEST_F(RenderExactTest, BelowFullVolumeTheFileIsWhatIsHeard)
+{
+    // The export takes the level the listener hears from the volume slider.
+    form->TrackBarVolume->setValue(7);
+    EXPECT_EQ(ui::readExportPlan(*form).settings.gain, 7 * 3276);
+    const Case cases[] = {
+        {"PARIS 73 ?", 1, false, 1},
+    };
+    exactForEach(cases, {}, 7);
 }
 
 }  // namespace

@@ -32,6 +32,45 @@ public:
     std::vector<std::int16_t> say(const QString&) override { return {}; }
 };
 
+// The real engine, keeping what it said in order. espeak-ng's output for a text
+// varies by a few samples with what it said before, so the expected sound is
+// built from what it gave the render.
+class RecordingSpeech : public render::SpeechSource {
+public:
+    bool available() const override { return engine.available(); }
+    std::vector<std::int16_t> say(const QString& text) override
+    {
+        std::vector<std::int16_t> said = engine.say(text);
+        texts.push_back(text);
+        samples.push_back(said);
+        return said;
+    }
+    render::EngineSpeech engine;
+    std::vector<QString> texts;
+    std::vector<std::vector<std::int16_t>> samples;
+};
+
+// Mono sound as the render mixes it: on both channels.
+inline std::vector<std::int16_t> stereo(const std::vector<std::int16_t>& mono)
+{
+    std::vector<std::int16_t> out;
+    out.reserve(mono.size() * 2);
+    for (std::int16_t s : mono) {
+        out.push_back(s);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Renders into memory with the given speech.
+inline std::vector<std::int16_t> renderWith(render::SpeechSource& speech, const render::RenderSource& source,
+                                            const render::RenderSettings& settings)
+{
+    MemorySink sink;
+    render::renderToSink(source, settings, sink, speech);
+    return std::move(sink.samples);
+}
+
 // Renders into memory with the real speech engine.
 inline std::vector<std::int16_t> renderSamples(const render::RenderSource& source,
                                                const render::RenderSettings& settings)

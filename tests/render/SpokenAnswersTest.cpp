@@ -17,44 +17,6 @@ void append(Samples& to, const Samples& part)
     to.insert(to.end(), part.begin(), part.end());
 }
 
-// The real engine, keeping what it said in order. espeak-ng's output for a text
-// varies by a few samples with what it said before, so the expected sound is
-// built from what it gave the render.
-class RecordingSpeech : public render::SpeechSource {
-public:
-    bool available() const override { return engine.available(); }
-    Samples say(const QString& text) override
-    {
-        Samples said = engine.say(text);
-        texts.push_back(text);
-        samples.push_back(said);
-        return said;
-    }
-    render::EngineSpeech engine;
-    std::vector<QString> texts;
-    std::vector<Samples> samples;
-};
-
-Samples renderWith(render::SpeechSource& speech, const render::RenderSource& source,
-                   const render::RenderSettings& settings)
-{
-    test::MemorySink sink;
-    render::renderToSink(source, settings, sink, speech);
-    return std::move(sink.samples);
-}
-
-// Mono speech as the render mixes it: on both channels.
-Samples stereo(const Samples& mono)
-{
-    Samples out;
-    out.reserve(mono.size() * 2);
-    for (std::int16_t s : mono) {
-        out.push_back(s);
-        out.push_back(s);
-    }
-    return out;
-}
-
 TEST(SpokenAnswers, EachItemIsFollowedByThePauseAndItsName)
 {
     render::EngineSpeech speech;
@@ -69,8 +31,8 @@ TEST(SpokenAnswers, EachItemIsFollowedByThePauseAndItsName)
 
     render::RenderSource text = test::textSource("CQ DE\nK7ABC");
     text.wordByWord = true;
-    RecordingSpeech recorded;
-    const Samples rendered = renderWith(recorded, text, answered);
+    test::RecordingSpeech recorded;
+    const Samples rendered = test::renderWith(recorded, text, answered);
     ASSERT_EQ(recorded.texts, (std::vector<QString>{"CQ", "DE", "K7ABC"}));
 
     Samples expected;
@@ -79,7 +41,7 @@ TEST(SpokenAnswers, EachItemIsFollowedByThePauseAndItsName)
         append(expected, test::renderSamples(test::textSource(recorded.texts[i]), plain));
         append(expected, pause);
         EXPECT_GT(recorded.samples[i].size(), 2205u) << i;  // a tenth of a second at least
-        append(expected, stereo(recorded.samples[i]));
+        append(expected, test::stereo(recorded.samples[i]));
     }
     EXPECT_EQ(rendered.size(), expected.size());
     EXPECT_TRUE(rendered == expected);
@@ -98,8 +60,8 @@ TEST(SpokenAnswers, ALoneCharacterIsSaidByItsName)
     set.kind = render::RenderSource::Kind::SequenceSet;
     set.sequence.numbers = true;
     set.seconds = 1;  // the first character and its answer
-    RecordingSpeech recorded;
-    const Samples rendered = renderWith(recorded, set, settings);
+    test::RecordingSpeech recorded;
+    const Samples rendered = test::renderWith(recorded, set, settings);
     ASSERT_EQ(recorded.texts, std::vector<QString>{player::characterName('0')});
 
     render::RenderSettings plainSettings = settings;
@@ -108,7 +70,7 @@ TEST(SpokenAnswers, ALoneCharacterIsSaidByItsName)
     Samples expected(std::size_t(500 * 22050 / 1000) * 2, 0);  // the set's lead-in
     const Samples zero = test::renderSamples(test::textSource("0"), plainSettings);
     append(expected, zero);
-    append(expected, stereo(recorded.samples[0]));
+    append(expected, test::stereo(recorded.samples[0]));
     ASSERT_GE(rendered.size(), expected.size());
     EXPECT_TRUE(Samples(rendered.begin(), rendered.begin() + qsizetype(expected.size())) == expected);
 }

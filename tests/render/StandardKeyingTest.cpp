@@ -93,6 +93,7 @@ TEST(StandardKeying, KochLessonDrawsOnlyItsCharacters)
     koch.kind = render::RenderSource::Kind::Koch;
     koch.kochLesson = 1;
     koch.seconds = 20;
+    koch.kochSayName = false;  // the tones alone
     render::RenderSettings settings = standard(20, 20, false);
     settings.seed = 3;
     const std::vector<std::int16_t> a = test::renderSamples(koch, settings);
