@@ -2,7 +2,8 @@
 // window's text player for the same time: CPU of the whole process, and the
 // longest time the event loop went without running (a 5 ms timer's ticks).
 //
-//   bench_course_session [minutes]     (default 10: the longest session)
+//   bench_course_session [minutes [player minutes]]
+//   (default 10: the longest session; the player as long unless given)
 #include "BenchSupport.h"
 #include "course/CourseWindow.h"
 #include "course/SessionPlayer.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const double minutes = argc > 1 ? std::clamp(std::atof(argv[1]), 0.5, 10.0) : 10.0;
     const int sessionMs = int(minutes * 60'000);
+    const double playerMinutes = argc > 2 ? std::clamp(std::atof(argv[2]), 0.5, 10.0) : minutes;
 
     const QString settings = home->path() + "/course.ini";
     QFile file(settings);
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);  // the second half takes as long again
     }
 
-    // The main window's text player for as long, at the same character speed.
+    // The main window's text player, at the same character speed.
     main.form.SpinEditSpeed->setValue(20);
     main.form.SpinEditRpt->setValue(99);
     main.form.RadioButtonRptTxt->setChecked(true);
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
         loop.quit();
     });
     double percent = 0;
-    QTimer::singleShot(sessionMs, &main.form, [&] {
+    QTimer::singleShot(int(playerMinutes * 60'000), &main.form, [&] {
         percent = cpu.percentOfOneCore();
         main.form.btnStop->click();
     });
