@@ -84,10 +84,12 @@ TEST(KeyedDecoder, KeyerElementsDecodeDirectly)
 }
 
 // Human-like sending: every mark and gap off by up to 20 % and the speed
-// drifting 15 % over the session, faster or slower.
+// drifting 15 % over the session, faster or slower. A sender who ends 40 %
+// faster is read as well: a fixed threshold at the set speed gets about a fifth
+// of those characters wrong.
 TEST(KeyedDecoder, FollowsAHumanFistOnASeededCorpus)
 {
-    for (double drift : {0.15, -0.15}) {
+    for (double drift : {0.15, -0.15, 0.4}) {
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             const std::string text = practiceText(seed, 1000);
             SendingStyle style{.wpm = 20.0, .jitter = 0.2, .drift = drift, .seed = seed};
