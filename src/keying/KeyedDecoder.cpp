@@ -46,9 +46,13 @@ const std::map<std::string, char32_t>& patterns()
 
 KeyedDecoder::KeyedDecoder(DecoderConfig config) : config_(config)
 {
-    if (!(config_.unitFrames >= kFastestUnit && config_.unitFrames <= kSlowestUnit))
-        config_.unitFrames = std::clamp(config_.unitFrames >= 0.0 ? config_.unitFrames : 1323.0, kFastestUnit,
-                                        kSlowestUnit);
+    setUnitFrames(config.unitFrames);
+}
+
+void KeyedDecoder::setUnitFrames(double unitFrames)
+{
+    // NaN and nonsense become the nearest usable speed.
+    config_.unitFrames = unitFrames >= 0.0 ? std::clamp(unitFrames, kFastestUnit, kSlowestUnit) : 1323.0;
     unit_ = config_.unitFrames;
 }
 

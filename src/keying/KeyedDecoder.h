@@ -50,6 +50,8 @@ public:
     // down ends at `now`).
     void flush(std::int64_t now, std::vector<Decoded>& out);
     void reset();
+    // A new set speed: the estimate starts again from it.
+    void setUnitFrames(double unitFrames);
 
     double unitEstimate() const { return unit_; }
     int marksSeen() const { return marks_; }

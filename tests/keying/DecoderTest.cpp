@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,4 +172,23 @@ TEST(KeyedDecoder, EveryTablePatternMapsBack)
     }
     EXPECT_EQ(KeyedDecoder::characterOf(""), 0u);
     EXPECT_EQ(KeyedDecoder::characterOf("-------"), 0u);
+}
+
+// A speed that makes no sense is held to a usable one instead of deciding
+// every gap at once or never.
+TEST(KeyedDecoder, NonsenseSpeedIsHeldToAUsableOne)
+{
+    struct Case {
+        double in;
+        double unit;
+    };
+    const Case cases[] = {
+        {std::nan(""), 1323.0}, {-5.0, 1323.0}, {0.0, 264.6}, {1e12, 8820.0}, {2000.0, 2000.0},
+    };
+    for (const Case& c : cases) {
+        KeyedDecoder decoder({c.in, true});
+        EXPECT_NEAR(decoder.unitEstimate(), c.unit, 1e-9) << c.in;
+        decoder.setUnitFrames(661.5);
+        EXPECT_EQ(decoder.unitEstimate(), 661.5);
+    }
 }
