@@ -117,31 +117,40 @@ std::string decodeAll(const std::vector<KeyEdge>& edges, DecoderConfig config)
     return text;
 }
 
+double decodedRight(double jitter, double heaviness, bool adaptive)
+{
+    double right = 0.0, total = 0.0;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        const std::string text = practiceText(seed, 2000);
+        SendingStyle style;
+        style.jitter = jitter;
+        style.drift = seed % 2 ? 0.15 : -0.15;
+        style.heaviness = heaviness;
+        style.seed = seed;
+        const auto edges = HumanSender(style).key(text);
+        const std::u32string sent(text.begin(), text.end());
+        const std::string decoded = decodeAll(edges, {26460.0 / 20.0, adaptive});
+        const course::Judgement j = course::judgeCopy(sent, std::u32string(decoded.begin(), decoded.end()));
+        right += j.accuracy * static_cast<double>(j.characters.size());
+        total += static_cast<double>(j.characters.size());
+    }
+    return right / total;
+}
+
 void decoderTable()
 {
-    std::printf("\nDecoder accuracy: seeded random words of A-Z 0-9 keyed by a simulated fist at 20 WPM, each\n"
-                "mark and gap scaled by a random factor within +-jitter, the speed drifting 15 %% over the\n"
-                "session (half the runs faster, half slower); characters right by the course's alignment\n");
-    std::printf("  %7s  %10s  %20s  %20s\n", "jitter", "characters", "adaptive unit %", "fixed set unit %");
-    for (double jitter : {0.0, 0.1, 0.2, 0.25, 0.3}) {
-        double adaptiveRight = 0.0, fixedRight = 0.0, total = 0.0;
-        for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-            const std::string text = practiceText(seed, 2000);
-            SendingStyle style;
-            style.jitter = jitter;
-            style.drift = seed % 2 ? 0.15 : -0.15;
-            style.seed = seed;
-            const auto edges = HumanSender(style).key(text);
-            const std::u32string sent(text.begin(), text.end());
-            for (bool adaptive : {true, false}) {
-                const std::string decoded = decodeAll(edges, {26460.0 / 20.0, adaptive});
-                const course::Judgement j = course::judgeCopy(sent, std::u32string(decoded.begin(), decoded.end()));
-                (adaptive ? adaptiveRight : fixedRight) += j.accuracy * static_cast<double>(j.characters.size());
-            }
-            total += static_cast<double>(course::judgeCopy(sent, sent).characters.size());
+    std::printf("\nDecoder accuracy: seeded random words of A-Z 0-9 keyed by a simulated fist at 20 WPM (10 runs\n"
+                "of 2000 characters), each mark and gap scaled by a random factor within +-jitter, the speed\n"
+                "drifting 15 %% over the session (half the runs faster, half slower); characters right by the\n"
+                "course's alignment. Heaviness: units added to every mark and taken from every gap.\n");
+    std::printf("  %7s  %10s  %18s  %18s\n", "jitter", "heaviness", "adaptive %", "fixed set unit %");
+    for (double heaviness : {0.0, 0.4, -0.3}) {
+        for (double jitter : {0.0, 0.1, 0.2, 0.25, 0.3, 0.35, 0.4}) {
+            if (heaviness != 0.0 && jitter != 0.2 && jitter != 0.3)
+                continue;
+            std::printf("  %6.0f%%  %10.1f  %18.2f  %18.2f\n", jitter * 100.0, heaviness,
+                        decodedRight(jitter, heaviness, true), decodedRight(jitter, heaviness, false));
         }
-        std::printf("  %6.0f%%  %10.0f  %20.2f  %20.2f\n", jitter * 100.0, total, adaptiveRight / total,
-                    fixedRight / total);
     }
     std::printf("  target: >= 99 %% at 20 %% jitter with 15 %% drift (adaptive)\n");
 }

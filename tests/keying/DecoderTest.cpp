@@ -85,18 +85,23 @@ TEST(KeyedDecoder, KeyerElementsDecodeDirectly)
 }
 
 // Human-like sending: every mark and gap off by up to 20 % and the speed
-// drifting 15 % over the session, faster or slower. A sender who ends 40 %
-// faster is read as well: a fixed threshold at the set speed gets about a fifth
-// of those characters wrong.
+// drifting 15 % over the session, faster or slower; then fists further out: one
+// that ends 60 % faster (a threshold fixed at the set speed reads about 86 % of
+// it), a heavy one (marks 0.4 unit long, gaps as much short) and a light one.
 TEST(KeyedDecoder, FollowsAHumanFistOnASeededCorpus)
 {
-    for (double drift : {0.15, -0.15, 0.4}) {
+    struct Case {
+        double drift;
+        double heaviness;
+    };
+    for (const Case c : {Case{0.15, 0.0}, Case{-0.15, 0.0}, Case{0.6, 0.0}, Case{0.15, 0.4}, Case{-0.15, -0.3}}) {
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             const std::string text = practiceText(seed, 1000);
-            SendingStyle style{.wpm = 20.0, .jitter = 0.2, .drift = drift, .seed = seed};
+            SendingStyle style{.wpm = 20.0, .jitter = 0.2, .drift = c.drift, .heaviness = c.heaviness, .seed = seed};
             const auto edges = HumanSender(style).key(text);
             const std::string decoded = decode(edges, straightAt(20.0));
-            EXPECT_GE(accuracy(text, decoded), 99.0) << "drift " << drift << " seed " << seed;
+            EXPECT_GE(accuracy(text, decoded), 99.0) << "drift " << c.drift << " heaviness " << c.heaviness
+                                                     << " seed " << seed;
         }
     }
 }
@@ -107,7 +112,7 @@ TEST(KeyedDecoder, FollowsASpeedChangeMidWord)
 {
     const std::string text = "PARIS MORSE CODE TEST CQ DE DL1ABC";
     // Element 16 is the O of MORSE (PARIS has 14, M 2).
-    for (double factor : {1.35, 0.7}) {
+    for (double factor : {1.5, 1.35, 0.7}) {
         SendingStyle style{.wpm = 20.0, .jitter = 0.1, .stepAt = 16, .stepFactor = factor, .seed = 7};
         const auto edges = HumanSender(style).key(text);
         EXPECT_EQ(decode(edges, straightAt(20.0)), text) << factor;
@@ -140,16 +145,17 @@ TEST(KeyedDecoder, UnknownPatternIsMarked)
 }
 
 // A character is decided as soon as the gap after it passes the character
-// threshold (2 units), a word break at 5 units; not before.
+// threshold (the geometric mean of 1 and 3 units), a word break past 5 units;
+// not before.
 TEST(KeyedDecoder, DecidesWhenTheGapIsLongEnough)
 {
     KeyedDecoder decoder({1000.0, false});
     std::vector<Decoded> out;
     decoder.edge({0, true}, out);
     decoder.edge({3000, false}, out);
-    decoder.advance(5000, out);
+    decoder.advance(3000 + 1732, out);
     EXPECT_TRUE(out.empty());
-    decoder.advance(5001, out);
+    decoder.advance(3000 + 1733, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].character, U'T');
     decoder.advance(8000, out);
