@@ -10,6 +10,10 @@ namespace ditmora::keying {
 
 namespace {
 
+// No character in the table has more elements than this; a longer run (the
+// paddles squeezed for minutes) is cut into unknown pieces of this many, so
+// nothing grows without end.
+constexpr std::size_t kLongestPattern = 16;
 // A word gap is longer than 5/3 of a character gap (5 units at the ideal 3).
 constexpr double kWordOverCharacter = 5.0 / 3.0;
 // How far one mark or gap pulls its own length estimate: enough to follow a
@@ -66,6 +70,10 @@ void KeyedDecoder::Pair::learn(bool isLonger, double observed)
 {
     double& own = isLonger ? longer : shorter;
     double& other = isLonger ? shorter : longer;
+    // A key held down for seconds or a pause inside a word is no new speed:
+    // one observation moves the estimate as if it were at most twice or half
+    // the length expected.
+    observed = std::clamp(observed, own / 2.0, own * 2.0);
     const double ratio = observed / own;
     own += kGain * (observed - own);
     other *= 1.0 + kFollowGain * (ratio - 1.0);
@@ -137,8 +145,9 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         if (!pattern_.empty()) {
             learn(gaps_, false, gap);  // a gap inside the character
         } else {
-            if (anyMark_ && !wordGap)
+            if (anyMark_ && !wordGap && !cut_)
                 learn(gaps_, true, gap);  // between characters; a word's pause says little
+            cut_ = false;
             charStart_ = edge.frame;
             charFirstMark_ = markCount_;
         }
@@ -151,6 +160,10 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         ++markCount_;
         anyMark_ = true;
         charEnd_ = edge.frame;
+        if (pattern_.size() >= kLongestPattern) {
+            endCharacter(out);
+            cut_ = true;
+        }
     }
     down_ = edge.down;
     lastEdge_ = edge.frame;

@@ -88,6 +88,7 @@ private:
     int charFirstMark_ = 0;
     int markCount_ = 0;
     bool wordBreakDue_ = false;  // a character ended; a word break may follow
+    bool cut_ = false;           // an overlong pattern was cut: the next gap is not a character gap
 };
 
 }  // namespace ditmora::keying

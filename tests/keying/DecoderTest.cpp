@@ -198,3 +198,35 @@ TEST(KeyedDecoder, NonsenseSpeedIsHeldToAUsableOne)
         EXPECT_EQ(decoder.unitEstimate(), 661.5);
     }
 }
+
+// The paddles squeezed without a pause: the run is cut into unknown pieces of
+// at most 16 elements, each marked, with every mark counted once.
+TEST(KeyedDecoder, EndlessRunIsCutIntoMarkedPieces)
+{
+    IambicKeyer keyer;
+    std::vector<KeyEdge> edges;
+    keyer.contact({Contact::Dit, true, 0});
+    keyer.contact({Contact::Dah, true, 0});
+    // 40 elements, 20 dits and 20 dahs at 6 units a pair, and the one more dit
+    // that mode B owes when the squeeze is let go during a dah.
+    keyer.contact({Contact::Dit, false, 20 * 6 * 1323 - 100});
+    keyer.contact({Contact::Dah, false, 20 * 6 * 1323 - 100});
+    keyer.advance(200 * 1323, edges);
+    std::vector<Decoded> events;
+    EXPECT_EQ(decode(edges, {1323.0, true}, &events),
+              "[.-.-.-.-.-.-.-.-][.-.-.-.-.-.-.-.-][.-.-.-.-.]");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].firstMark, 16);
+    EXPECT_EQ(events[2].firstMark, 32);
+    EXPECT_EQ(events[2].markCount, 9);
+}
+
+// A key held down for seconds (or a long pause) neither throws the estimate of
+// the sender's speed nor the text keyed after it.
+TEST(KeyedDecoder, LongHoldDoesNotThrowTheSpeed)
+{
+    std::vector<KeyEdge> edges{{0, true}, {10 * 22050, false}};
+    auto rest = HumanSender({.wpm = 20.0, .jitter = 0.1, .origin = 12 * 22050}).key("PARIS PARIS");
+    edges.insert(edges.end(), rest.begin(), rest.end());
+    EXPECT_EQ(decode(edges, straightAt(20.0)), "T PARIS PARIS");
+}
