@@ -7,9 +7,14 @@
 #include "keying/HumanSending.h"
 #include "keying/IambicKeyer.h"
 #include "keying/KeyedDecoder.h"
+#include "keying/SerialKey.h"
 #include "keying/StuckKey.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -217,15 +222,62 @@ void soak(double minutes)
                 rssAtEnd, rssAtEnd - rssAtStart);
 }
 
+// Lines that never change and note when they are read.
+class TimedLines : public ModemLines {
+public:
+    std::string open(const std::string&) override { return {}; }
+    std::optional<LineState> read() override
+    {
+        std::lock_guard lock(mutex);
+        reads.push_back(Clock::now());
+        return LineState{};
+    }
+    std::string error() const override { return {}; }
+    void close() override {}
+
+    std::mutex mutex;
+    std::vector<Clock::time_point> reads;
+};
+
+void serialPolling(double seconds)
+{
+    std::printf("\nSerial key polling: the lines read on the key's own thread for %.0f s (a fake port, so\n"
+                "only the timer and the thread are measured; a USB adapter's own latency adds to this)\n",
+                seconds);
+    auto owned = std::make_unique<TimedLines>();
+    TimedLines& lines = *owned;
+    lines.reads.reserve(static_cast<std::size_t>(seconds * 2000));
+    SerialKey key(std::move(owned), [] { return std::int64_t{0}; }, nullptr);
+    key.start("fake");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    key.stop();
+    std::vector<double> gaps;
+    {
+        std::lock_guard lock(lines.mutex);
+        for (std::size_t i = 1; i < lines.reads.size(); ++i)
+            gaps.push_back(std::chrono::duration<double, std::milli>(lines.reads[i] - lines.reads[i - 1]).count());
+    }
+    if (gaps.empty()) {
+        std::printf("  no reads: FAILED\n");
+        return;
+    }
+    std::sort(gaps.begin(), gaps.end());
+    auto at = [&](double q) { return gaps[static_cast<std::size_t>(q * static_cast<double>(gaps.size() - 1))]; };
+    std::printf("  %zu reads; interval median %.3f ms, 99 %% %.3f ms, worst %.3f ms\n", gaps.size() + 1, at(0.5),
+                at(0.99), gaps.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     double minutes = 10.0;
     if (argc > 1)
         minutes = std::max(0.1, std::atof(argv[1]));
     keyerTable();
     decoderTable();
     soak(minutes);
+    serialPolling(5.0);
     return 0;
 }
