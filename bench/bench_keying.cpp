@@ -146,7 +146,7 @@ void decoderTable()
 {
     std::printf("\nDecoder accuracy: seeded random words of A-Z 0-9 keyed by a simulated fist at 20 WPM (10 runs\n"
                 "of 2000 characters), each mark and gap scaled by a random factor within +-jitter, the speed\n"
-                "drifting 15 %% over the session (half the runs faster, half slower); characters right by the\n"
+                "drifting 15 %% over the sitting (half the runs faster, half slower); characters right by the\n"
                 "course's alignment. Heaviness: units added to every mark and taken from every gap.\n");
     std::printf("  %7s  %10s  %18s  %18s\n", "jitter", "heaviness", "adaptive %", "fixed set unit %");
     for (double heaviness : {0.0, 0.4, -0.3}) {

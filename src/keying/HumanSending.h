@@ -1,7 +1,7 @@
 #pragma once
 
 // A simulated human sender: text keyed with every mark and gap stretched or
-// shrunk at random and a speed that wanders over the session. The decoder is
+// shrunk at random and a speed that wanders over the sitting. The decoder is
 // measured against it; being seeded, the same text always keys the same.
 
 #include "keying/KeySource.h"

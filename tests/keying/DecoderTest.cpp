@@ -85,7 +85,7 @@ TEST(KeyedDecoder, KeyerElementsDecodeDirectly)
 }
 
 // Human-like sending: every mark and gap off by up to 20 % and the speed
-// drifting 15 % over the session, faster or slower; then fists further out: one
+// drifting 15 % over the sitting, faster or slower; then fists further out: one
 // that ends 60 % faster (a threshold fixed at the set speed reads about 86 % of
 // it), a heavy one (marks 0.4 unit long, gaps as much short) and a light one.
 TEST(KeyedDecoder, FollowsAHumanFistOnASeededCorpus)
