@@ -1,0 +1,125 @@
+#pragma once
+
+// A simulated human sender: text keyed with every mark and gap stretched or
+// shrunk at random and a speed that wanders over the sitting. The decoder is
+// measured against it; being seeded, the same text always keys the same.
+
+#include "keying/KeySource.h"
+#include "morse/MorseTable.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ditmora::keying {
+
+struct SendingStyle {
+    double wpm = 20.0;
+    // Each mark and gap is its ideal length times a factor drawn evenly from
+    // 1 - jitter .. 1 + jitter.
+    double jitter = 0.0;
+    // The speed at the end of the text relative to the start, minus 1: 0.15
+    // ends 15 % faster, -0.15 15 % slower; in between it changes evenly.
+    double drift = 0.0;
+    // From this element on (counted over the whole text) the speed is
+    // multiplied by stepFactor: a sender who changes pace mid-word.
+    int stepAt = -1;
+    double stepFactor = 1.0;
+    // Units added to every mark and taken from every gap: a heavy fist (0.3
+    // keys a dit of 1.3 units and a gap of 0.7), or a light one when negative.
+    double heaviness = 0.0;
+    std::uint32_t seed = 1;
+    int sampleRate = 22050;
+    std::int64_t origin = 0;
+};
+
+class HumanSender {
+public:
+    explicit HumanSender(SendingStyle style) : style_(style), random_(style.seed) {}
+
+    // The key line for `text` (letters, digits and the table's signs; spaces
+    // between words; characters without a code are skipped).
+    std::vector<KeyEdge> key(const std::string& text)
+    {
+        int total = 0;
+        for (char ch : text)
+            total += morse::elementCount(morse::morseWord(upper(ch)));
+        std::vector<KeyEdge> edges;
+        double position = static_cast<double>(style_.origin);
+        int element = 0;
+        bool wordGap = false;
+        bool first = true;
+        for (char ch : text) {
+            if (ch == ' ') {
+                wordGap = true;
+                continue;
+            }
+            const morse::MorseWord word = morse::morseWord(upper(ch));
+            const int n = morse::elementCount(word);
+            if (n == 0)
+                continue;
+            if (!first)
+                position += length((wordGap ? 7.0 : 3.0) - style_.heaviness, element, total);
+            first = false;
+            wordGap = false;
+            for (int i = 1; i <= n; ++i) {
+                if (i > 1)
+                    position += length(1.0 - style_.heaviness, element, total);
+                edges.push_back({static_cast<std::int64_t>(position + 0.5), true});
+                position += length((morse::isDash(word, i) ? 3.0 : 1.0) + style_.heaviness, element, total);
+                edges.push_back({static_cast<std::int64_t>(position + 0.5), false});
+                ++element;
+            }
+        }
+        return edges;
+    }
+
+private:
+    static int upper(char ch)
+    {
+        return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
+    }
+
+    double uniform()
+    {
+        // From the raw 32-bit draws: the same numbers with every standard library.
+        return static_cast<double>(random_()) / 4294967296.0;
+    }
+
+    double length(double units, int element, int total)
+    {
+        const double progress = total > 1 ? static_cast<double>(element) / (total - 1) : 0.0;
+        double speed = style_.wpm * (1.0 + style_.drift * progress);
+        if (style_.stepAt >= 0 && element >= style_.stepAt)
+            speed *= style_.stepFactor;
+        const double unit = 1.2 * style_.sampleRate / speed;
+        const double factor = 1.0 + style_.jitter * (2.0 * uniform() - 1.0);
+        return units * unit * factor;
+    }
+
+    SendingStyle style_;
+    std::mt19937 random_;
+};
+
+// Words of random letters and digits, two to seven characters long, for
+// `characters` characters in all; seeded.
+inline std::string practiceText(std::uint32_t seed, int characters)
+{
+    static const char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937 random(seed);
+    std::string text;
+    int left = characters;
+    while (left > 0) {
+        int n = 2 + static_cast<int>(random() % 6);
+        n = n > left ? left : n;
+        if (!text.empty())
+            text += ' ';
+        for (int i = 0; i < n; ++i)
+            text += kSigns[random() % 36];
+        left -= n;
+    }
+    return text;
+}
+
+}  // namespace ditmora::keying

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "keying/KeySource.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ditmora::keying {
+
+// What the decoder makes of the key line, as it comes.
+struct Decoded {
+    enum class Kind : std::uint8_t {
+        Character,  // `character` holds it
+        Unknown,    // a pattern the Morse table does not have: shown marked, never guessed
+        WordBreak,
+    };
+    Kind kind = Kind::Character;
+    char32_t character = 0;
+    std::string pattern;        // ".-" for A; empty for a word break
+    std::int64_t start = 0;     // first rising edge (a word break: where the gap began)
+    std::int64_t end = 0;       // last falling edge
+    int firstMark = 0;          // index of its first mark among all marks decoded
+    int markCount = 0;
+};
+
+struct DecoderConfig {
+    double unitFrames = 1323.0;  // the set speed's unit (20 WPM at 22050 Hz)
+    // Follow the sender's own unit (a straight key); otherwise every length is
+    // judged against the set unit (a keyer, whose elements are exact).
+    bool adaptive = false;
+};
+
+// From key edges to characters and word breaks through the program's Morse
+// table. A mark is a dit or a dah by which of the two lengths it is nearer (by
+// ratio); a gap ends a character the same way, and a word past 5/3 of a
+// character gap. For a straight key those lengths are running estimates that
+// every mark, and every gap inside a word, pulls towards itself, so the decoder
+// follows a sender who speeds up or slows down, also in the middle of a word.
+class KeyedDecoder {
+public:
+    explicit KeyedDecoder(DecoderConfig config = {});
+
+    // Edges in order, alternating down and up (a repeated state is ignored).
+    void edge(const KeyEdge& edge, std::vector<Decoded>& out);
+    // The line has been up until `now`: a character whose gap has grown past
+    // the character threshold is decided, a word break past the word threshold.
+    void advance(std::int64_t now, std::vector<Decoded>& out);
+    // The end of sending at `now`: whatever is pending is decided (a mark still
+    // down ends at `now`).
+    void flush(std::int64_t now, std::vector<Decoded>& out);
+    void reset();
+    // A new set speed: the estimate starts again from it.
+    void setUnitFrames(double unitFrames);
+
+    // The sender's unit as their marks show it (a dit and a dah together are 4
+    // units), and as their gaps show it.
+    double unitEstimate() const { return (marks_.shorter + marks_.longer) / 4.0; }
+    double gapUnitEstimate() const { return (gaps_.shorter + gaps_.longer) / 4.0; }
+    int marksSeen() const { return markCount_; }
+
+    // The character of a pattern of '.' and '-', or 0 when the table has none.
+    static char32_t characterOf(const std::string& pattern);
+
+private:
+    void endCharacter(std::vector<Decoded>& out);
+    // Two lengths that the sender keeps apart: dit and dah, or the gap inside
+    // a character and the gap between characters. Each is learnt on its own,
+    // so a heavy fist (long marks, short gaps, dahs a little short of three
+    // dits) is read by its own proportions.
+    struct Pair {
+        double shorter = 0.0;
+        double longer = 0.0;
+        double threshold() const;
+        void learn(bool isLonger, double observed);
+    };
+    void learn(Pair& pair, bool isLonger, double observed);
+
+    DecoderConfig config_;
+    Pair marks_;
+    Pair gaps_;
+    bool down_ = false;
+    bool anyMark_ = false;
+    std::int64_t lastEdge_ = 0;
+    std::string pattern_;
+    std::int64_t charStart_ = 0;
+    std::int64_t charEnd_ = 0;
+    int charFirstMark_ = 0;
+    int markCount_ = 0;
+    bool wordBreakDue_ = false;  // a character ended; a word break may follow
+    bool cut_ = false;           // an overlong pattern was cut: the next gap is not a character gap
+};
+
+}  // namespace ditmora::keying

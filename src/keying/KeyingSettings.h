@@ -1,0 +1,46 @@
+#pragma once
+
+#include "keying/KeyboardKeys.h"
+
+#include <string>
+
+namespace ditmora::app {
+class IniFile;
+}
+
+namespace ditmora::keying {
+
+enum class KeyerMode : std::uint8_t { Straight, IambicA, IambicB };
+
+// What sending practice remembers between runs, in its own section of the
+// settings file.
+struct KeyingSettings {
+    static constexpr int kMinWpm = 5;
+    static constexpr int kMaxWpm = 60;
+    static constexpr int kMinWeight = 25;  // percent; 50 = marks and spaces as timed
+    static constexpr int kMaxWeight = 75;
+    static constexpr int kMaxDebounceMs = 50;
+    static constexpr int kMinStuckSeconds = 2;
+    static constexpr int kMaxStuckSeconds = 600;
+
+    KeyerMode mode = KeyerMode::IambicB;
+    int wpm = 20;
+    int weight = 50;
+    bool ditMemory = true;
+    bool dahMemory = true;
+    int debounceMs = 5;
+    int stuckSeconds = 10;
+    KeyBindings keys;
+    std::string serialPort;  // empty = no serial key
+
+    bool operator==(const KeyingSettings&) const = default;
+};
+
+inline constexpr const char* kKeyingSection = "Sending";
+
+// Each value is read on its own: one that is missing, out of range or garbage
+// falls back to its default and leaves the others alone.
+KeyingSettings readKeyingSettings(const app::IniFile& ini);
+void writeKeyingSettings(app::IniFile& ini, const KeyingSettings& settings);
+
+}  // namespace ditmora::keying
