@@ -6,6 +6,7 @@
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
 #include "stats/LearnerHistory.h"
+#include "ui/AccessibleResult.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,7 +68,7 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
 
     LabelDrillShow = new QLabel(tr("Press Start, then type each character you hear"));
     LabelDrillShow->setObjectName("LabelDrillShow");
-    LabelDrillShow->setAccessibleName(tr("Drill display"));
+    ui::markResultArea(LabelDrillShow, tr("Drill display"));
     LabelDrillShow->setTextFormat(Qt::PlainText);
     LabelDrillShow->setAlignment(Qt::AlignCenter);
     LabelDrillShow->setWordWrap(true);
@@ -80,12 +81,12 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     LabelDrillShow->setFont(big);
     LabelDrillResult = new QLabel;
     LabelDrillResult->setObjectName("LabelDrillResult");
-    LabelDrillResult->setAccessibleName(tr("Last answer"));
+    ui::markResultArea(LabelDrillResult, tr("Last answer"));
     LabelDrillResult->setTextFormat(Qt::PlainText);
     LabelDrillResult->setAlignment(Qt::AlignCenter);
     LabelDrillScore = new QLabel;
     LabelDrillScore->setObjectName("LabelDrillScore");
-    LabelDrillScore->setAccessibleName(tr("Drill score"));
+    ui::markResultArea(LabelDrillScore, tr("Drill score"));
     LabelDrillScore->setTextFormat(Qt::PlainText);
     LabelDrillScore->setAlignment(Qt::AlignCenter);
 
@@ -164,6 +165,8 @@ void DrillWindow::stop()
     SpinDrillSpeed->setEnabled(true);
     BtnDrillStart->setText(tr("&Start"));
     LabelDrillShow->setText(tr("Stopped"));
+    if (answers_ > 0)
+        emit ended(correct_, answers_, correct_ > 0 ? int(reactionSum_ / correct_) : 0);
 }
 
 void DrillWindow::next()

@@ -4,6 +4,7 @@
 #include "stats/HistoryReader.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsCharts.h"
+#include "ui/AccessibleResult.h"
 
 #include <QChart>
 #include <QChartView>
@@ -113,11 +114,11 @@ void StatsWindow::build()
 
     LabelSummary = new QLabel;
     LabelSummary->setObjectName("LabelSummary");
-    LabelSummary->setAccessibleName(tr("Summary"));
+    ui::markResultArea(LabelSummary, tr("Summary"));
     LabelSummary->setTextFormat(Qt::PlainText);
     LabelProblem = new QLabel;
     LabelProblem->setObjectName("LabelProblem");
-    LabelProblem->setAccessibleName(tr("History problem"));
+    ui::markResultArea(LabelProblem, tr("History problem"));
     LabelProblem->setTextFormat(Qt::PlainText);
     LabelProblem->setWordWrap(true);
     LabelProblem->hide();

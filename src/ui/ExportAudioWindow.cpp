@@ -1,5 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
+#include "ui/AccessibleResult.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -106,6 +108,7 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, QWidge
     progressRow->addWidget(BtnCancelExport);
 
     LabelExportStatus = named<QLabel>("LabelExportStatus", tr("Export status"));
+    markResultArea(LabelExportStatus, tr("Export status"));
     LabelExportStatus->setTextFormat(Qt::PlainText);
     LabelExportStatus->setWordWrap(true);
 
