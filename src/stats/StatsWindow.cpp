@@ -53,6 +53,9 @@ QTableWidget* makeTable(const char* name, const QString& accessible, const QStri
     table->setHorizontalHeaderLabels(headers);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move between the rows; Tab leaves the table rather than walking
+    // every cell of it.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return table;

@@ -37,13 +37,14 @@ TEST_F(CourseByKeyboardTest, WholeSessionByKeysAlone)
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_K);
     course::CourseWindow* course = form->practiceMenu->course()->window();
     ASSERT_NE(course, nullptr) << "K did not open the course";
-    ASSERT_TRUE(QTest::qWaitForWindowActive(course));
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == course; }, 5000));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), course);
 
-    // Alt+S starts; the copy field takes the typing at once.
+    // Alt+S starts (a key "clicks" the button as the mouse does, a moment later);
+    // the copy field takes the typing at once.
     press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(course->player().playing()) << "Alt+S did not start the session";
+    ASSERT_TRUE(test::waitUntil([&] { return course->player().playing(); }, 5000)) << "Alt+S did not start";
     EXPECT_EQ(QApplication::focusWidget(), course->EditCopy);
 
     // The learner copies what was heard, group by group, then stops with Alt+T.

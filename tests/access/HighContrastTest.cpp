@@ -116,11 +116,12 @@ TEST_F(HighContrastTest, TheMainWindowsFixedColoursGiveWayToTheDesktops)
     }
     // The loudspeaker is drawn in the desktop's text colour.
     const QImage speaker = form->imgHeadP1->pixmap().toImage();
-    QColor ink;
+    QColor ink(0, 0, 0, 0);
     for (int y = 0; y < speaker.height(); ++y)
         for (int x = 0; x < speaker.width(); ++x)
             if (speaker.pixelColor(x, y).alpha() > ink.alpha())
                 ink = speaker.pixelColor(x, y);
+    ink.setAlpha(255);
     EXPECT_GE(ui::contrastRatio(ink, form->palette().color(QPalette::Window)), ui::kHighContrast) << ink.name().toStdString();
 
     // The results list: every row in the desktop's text colour; a wrong answer
@@ -158,11 +159,15 @@ TEST_F(HighContrastTest, TheLearningWindowsReadAndMarkFaultsBeyondColour)
     EXPECT_TRUE(html.contains("underline")) << "the wrong M is not marked";
     EXPECT_TRUE(html.contains("line-through")) << "the extra M is not marked";
 
-    // The charts take the chart library's high-contrast theme.
+    // The charts take the chart library's high-contrast theme: near-black text
+    // on white, whatever the desktop's own pair.
     for (QChartView* view : {stats->ChartCharacters, stats->ChartProgress}) {
-        EXPECT_EQ(view->chart()->theme(), QChart::ChartThemeHighContrast) << view->objectName().toStdString();
-        EXPECT_GE(ui::contrastRatio(view->chart()->titleBrush().color(), view->chart()->backgroundBrush().color()),
-                  ui::kHighContrast);
+        QChart* chart = view->chart();
+        EXPECT_EQ(chart->theme(), QChart::ChartThemeHighContrast) << view->objectName().toStdString();
+        const QBrush background = chart->backgroundBrush();
+        ASSERT_NE(background.gradient(), nullptr);
+        for (const auto& stop : background.gradient()->stops())
+            EXPECT_GE(ui::contrastRatio(chart->titleBrush().color(), stop.second), ui::kHighContrast);
     }
 }
 

@@ -119,6 +119,11 @@ QList<QWidget*> tabVisits(QWidget* window)
 {
     window->activateWindow();
     QTest::qWaitForWindowActive(window);
+    // A window with a parent window counts as active with it (shared activation)
+    // before the platform has made it the active one: wait for that too, or the
+    // keys would still go to the parent.
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
+        QTest::qWait(20);
     QList<QWidget*> visited;
     if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window) {
         for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
