@@ -177,6 +177,8 @@ TEST_F(LearningWindowsTest, ResultsOfTheLearningWindowsAreAnnounced)
     ui::ExportAudioWindow* exporter = form->practiceMenu->exportWindow();
     exporter->show();
     exporter->LabelExportStatus->setText("Exporting to /tmp/a.mp3 ...");
+    // The bar shows while a long export runs.
+    exporter->ProgressExport->show();
     exporter->ProgressExport->setValue(500);
 
     const auto text = {QAccessible::NameChanged, QAccessible::TextUpdated, QAccessible::TextInserted};
