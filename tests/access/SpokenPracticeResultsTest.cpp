@@ -15,7 +15,7 @@ namespace {
 
 using namespace ditmora;
 
-TEST(SessionSentencesTest, CourseAndDrillResultsInShortSentences)
+TEST(ResultSentencesTest, CourseAndDrillResultsInShortSentences)
 {
     struct Case {
         QString said;
@@ -36,7 +36,7 @@ TEST(SessionSentencesTest, CourseAndDrillResultsInShortSentences)
         EXPECT_EQ(c.said, c.expected);
 }
 
-class SpokenSessionResultsTest : public test::PracticeFixture {
+class SpokenPracticeResultsTest : public test::PracticeFixture {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ protected:
     std::unique_ptr<test::Timeline> timeline;
 };
 
-TEST_F(SpokenSessionResultsTest, ACourseSessionEndsWithItsResultSpoken)
+TEST_F(SpokenPracticeResultsTest, ACourseSessionEndsWithItsResultSpoken)
 {
     speakResults(true);
     course::CourseWindow* course = openCourse();
@@ -117,7 +117,7 @@ TEST_F(SpokenSessionResultsTest, ACourseSessionEndsWithItsResultSpoken)
     EXPECT_EQ(timeline->speechSpans().size(), before);
 }
 
-TEST_F(SpokenSessionResultsTest, AStoppedDrillEndsWithItsScoreSpoken)
+TEST_F(SpokenPracticeResultsTest, AStoppedDrillEndsWithItsScoreSpoken)
 {
     speakResults(true);
     stats::DrillWindow* drill = openDrill();
