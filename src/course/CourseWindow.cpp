@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -241,6 +242,12 @@ void CourseWindow::buildControls()
         connect(check, &QCheckBox::toggled, this, &CourseWindow::takeControls);
     connect(EditOwnOrder, &QLineEdit::editingFinished, this, &CourseWindow::takeOwnOrder);
     connect(BtnStart, &QPushButton::clicked, this, &CourseWindow::startSession);
+    // Escape stops a running session, as it stops what the main window plays.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (player_->playing())
+            stopSession();
+    });
     connect(BtnStop, &QPushButton::clicked, this, &CourseWindow::stopSession);
     connect(BtnNextLesson, &QPushButton::clicked, this, [this] {
         SpinLesson->setValue(SpinLesson->value() + 1);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,6 +114,11 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
     connect(BtnDrillStart, &QPushButton::clicked, this, [this] { running() ? stop() : start(); });
+    // Escape stops the drill, as it stops what the main window plays.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (running())
+            stop();
+    });
     resize(480, 320);
 }
 

@@ -1,12 +1,14 @@
 // A Koch course session as a keyboard user runs it: the Practice menu by its
 // key, the course by its letter, Start and Stop by their Alt keys, the copy typed
-// into the field that has the focus, and the result reached with Tab.
+// into the field that has the focus, and the result reached with Tab; Escape
+// stops a session or a drill.
 #include "access/PracticeFixture.h"
 #include "course/SessionPlayer.h"
 
 #include <QAccessible>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -82,6 +84,28 @@ TEST_F(CourseByKeyboardTest, WholeSessionByKeysAlone)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_NE(QApplication::focusWidget(), nullptr);
+}
+
+TEST_F(CourseByKeyboardTest, EscapeStopsACourseSessionAndADrill)
+{
+    course::CourseWindow* course = openCourse();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == course; }, 5000));
+    course->startSession();
+    ASSERT_TRUE(course->player().playing());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !course->player().playing(); }, 5000)) << "Escape did not stop";
+    EXPECT_TRUE(course->lastResult().has_value()) << "the copy was not judged";
+    EXPECT_EQ(QApplication::focusWidget(), course->EditCopy);
+    course->close();
+
+    stats::DrillWindow* drill = openDrill();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == drill; }, 5000));
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return drill->running(); }, 5000)) << "Alt+S did not start the drill";
+    EXPECT_EQ(QApplication::focusWidget(), drill->LabelDrillShow);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(drill->running()) << "Escape did not stop";
+    EXPECT_EQ(drill->BtnDrillStart->text(), "&Start");
 }
 
 }  // namespace
