@@ -23,7 +23,7 @@ CourseMenu::CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environme
     course_->setObjectName("ActionKochCourse");
     course_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     menu->addSeparator();
-    standard_ = menu->addAction(tr("&Standard timing"));
+    standard_ = menu->addAction(tr("Sta&ndard timing"));
     standard_->setObjectName("ActionStandardTiming");
     standard_->setCheckable(true);
     standard_->setChecked(choice_.enabled);
@@ -44,6 +44,7 @@ void CourseMenu::openCourse()
         connect(window_, &CourseWindow::sessionJudged, this, [this](const CourseResult& result) {
             if (history_)
                 recordCourseResult(*history_, result);
+            emit sessionJudged(result);
         });
     }
     window_->show();

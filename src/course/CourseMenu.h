@@ -37,6 +37,11 @@ public:
     void openCourse();
     void openTiming();
 
+signals:
+    // A session of the course window was judged (spoken results listen here:
+    // the window is built only when first opened).
+    void sessionJudged(const ditmora::course::CourseResult& result);
+
 private:
     void store();
 

@@ -5,6 +5,9 @@
 #include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
+#include "player/SpokenSentence.h"
+#include "ui/AccessibleResult.h"
+#include "ui/Contrast.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -46,10 +50,24 @@ QString minutesText(double seconds)
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Text colours that read on light and dark palettes alike.
-const char* const kMistakeColour = "#e0463c";
-const char* const kMissColour = "#d08a00";
-const char* const kExtraColour = "#8a6fd0";
+// Text colours that read on light and dark palettes alike. Each kind of fault
+// also has a mark of its own, so that colour is never the only sign: a mistake
+// is underlined, a missed character shows "_" in the copy, an extra one is
+// struck through.
+struct FaultLook {
+    const char* colour;
+    const char* decoration;
+};
+constexpr FaultLook kMistake{"#e0463c", "underline"};
+constexpr FaultLook kMiss{"#d08a00", "none"};
+constexpr FaultLook kExtra{"#8a6fd0", "line-through"};
+
+QString marked(const FaultLook& look, const QString& cell)
+{
+    // A high-contrast desktop keeps its own text colour; the mark stays.
+    const QString colour = ui::highContrastDesktop() ? QString() : QStringLiteral("color:%1;").arg(look.colour);
+    return QStringLiteral("<span style=\"%1text-decoration:%2\">%3</span>").arg(colour, look.decoration, cell);
+}
 
 }  // namespace
 
@@ -90,7 +108,7 @@ void CourseWindow::buildControls()
     SpinLesson->setAccessibleName(tr("Lesson number"));
     LabelLessonCharacters = new QLabel(lessonBox);
     LabelLessonCharacters->setObjectName("LabelLessonCharacters");
-    LabelLessonCharacters->setAccessibleName(tr("Characters of the lesson"));
+    ui::markResultArea(LabelLessonCharacters, tr("Characters of the lesson"));
     LabelLessonCharacters->setTextFormat(Qt::PlainText);
     LabelLessonCharacters->setWordWrap(true);
     auto* lessonRow = new QHBoxLayout;
@@ -142,7 +160,7 @@ void CourseWindow::buildControls()
     SpinMinutes->setDecimals(1);
     SpinMinutes->setSingleStep(0.5);
     SpinMinutes->setSuffix(tr(" min"));
-    speedForm->addRow(tr("Session &length:"), SpinMinutes);
+    speedForm->addRow(tr("Sess&ion length:"), SpinMinutes);
     ComboGroupLength = new QComboBox(speedBox);
     ComboGroupLength->setObjectName("ComboGroupLength");
     ComboGroupLength->setAccessibleName(tr("Characters per group"));
@@ -169,7 +187,7 @@ void CourseWindow::buildControls()
     BtnStop->setAccessibleName(tr("Stop the session and judge the copy"));
     LabelProgress = new QLabel(this);
     LabelProgress->setObjectName("LabelProgress");
-    LabelProgress->setAccessibleName(tr("Session progress"));
+    ui::markResultArea(LabelProgress, tr("Session progress"));
     buttons->addWidget(BtnStart);
     buttons->addWidget(BtnStop);
     buttons->addWidget(LabelProgress, 1);
@@ -191,18 +209,18 @@ void CourseWindow::buildControls()
 
     TextResult = new QTextEdit(this);
     TextResult->setObjectName("TextResult");
-    TextResult->setAccessibleName(tr("Sent text over the copy, mistakes coloured"));
+    TextResult->setAccessibleName(tr("Sent text over the copy, mistakes underlined"));
     TextResult->setReadOnly(true);
     TextResult->setFont(mono);
     TextResult->setMinimumHeight(70);
     root->addWidget(TextResult, 1);
     LabelAccuracy = new QLabel(this);
     LabelAccuracy->setObjectName("LabelAccuracy");
-    LabelAccuracy->setAccessibleName(tr("Accuracy of the copy"));
+    ui::markResultArea(LabelAccuracy, tr("Accuracy of the copy"));
     LabelAccuracy->setTextFormat(Qt::PlainText);
     LabelTrouble = new QLabel(this);
     LabelTrouble->setObjectName("LabelTrouble");
-    LabelTrouble->setAccessibleName(tr("Characters missed most"));
+    ui::markResultArea(LabelTrouble, tr("Characters missed most"));
     LabelTrouble->setTextFormat(Qt::PlainText);
     BtnNextLesson = new QPushButton(this);
     BtnNextLesson->setObjectName("BtnNextLesson");
@@ -225,6 +243,12 @@ void CourseWindow::buildControls()
         connect(check, &QCheckBox::toggled, this, &CourseWindow::takeControls);
     connect(EditOwnOrder, &QLineEdit::editingFinished, this, &CourseWindow::takeOwnOrder);
     connect(BtnStart, &QPushButton::clicked, this, &CourseWindow::startSession);
+    // Escape stops a running session, as it stops what the main window plays.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (player_->playing())
+            stopSession();
+    });
     connect(BtnStop, &QPushButton::clicked, this, &CourseWindow::stopSession);
     connect(BtnNextLesson, &QPushButton::clicked, this, [this] {
         SpinLesson->setValue(SpinLesson->value() + 1);
@@ -421,20 +445,20 @@ QString CourseWindow::resultHtml(const Judgement& judgement) const
         return ch == 0 ? QStringLiteral("&nbsp;") : QString::fromUcs4(&ch, 1).toHtmlEscaped();
     };
     for (const AlignedColumn& col : judgement.columns) {
-        const char* colour = nullptr;
+        const FaultLook* look = nullptr;
         if (col.extra())
-            colour = kExtraColour;
+            look = &kExtra;
         else if (col.typed == 0)
-            colour = kMissColour;
+            look = &kMiss;
         else if (col.typed != col.sent)
-            colour = kMistakeColour;
+            look = &kMistake;
         QString s = col.extra() ? QStringLiteral("&nbsp;") : cell(col.sent);
         QString t = col.typed == 0 ? QStringLiteral("_") : cell(col.typed);
         if (col.sent == U' ')
             s = t = QStringLiteral("&nbsp;");
-        if (colour) {
-            s = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour, s);
-            t = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour, t);
+        if (look) {
+            s = marked(*look, s);
+            t = marked(*look, t);
         }
         sentRow += s;
         typedRow += t;

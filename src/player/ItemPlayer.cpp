@@ -179,9 +179,8 @@ void ItemPlayer::SetPlayingState(bool playing)
     form_.btnStop->setEnabled(playing);
     const QColor color = toQColor(form_.btnStop->isEnabled() ? kRed : kGrey);
     // The caption in whichever of black and white reads on the button's colour
-    // (white on red is too faint to read well).
-    form_.btnStop->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                     .arg(color.name(), ui::readableTextOn(color).name()));
+    // (white on red is too faint to read well); a high-contrast desktop's own.
+    form_.btnStop->setStyleSheet(ui::colouredButtonStyle(color));
 }
 
 void ItemPlayer::StopPlayback()

@@ -2,6 +2,7 @@
 
 #include "player/SetRules.h"
 #include "selftest/ScoreRules.h"
+#include "ui/Contrast.h"
 #include "ui/FormMain.h"
 
 #include <QHeaderView>
@@ -69,7 +70,7 @@ void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& r
     // The whole row takes the verdict's colour; the number cell is drawn like a
     // header, as the fixed first column it is.
     const WinColor color = ResultRowColor(received);
-    const QBrush verdict(toQColor(color));
+    const QBrush verdict(ui::ownOrDesktop(toQColor(color), QPalette::Text));
     // Colour is not the only sign of a wrong answer: it is struck through, and a
     // screen reader says the verdict with it.
     const bool wrong = color == kVerdictRed;

@@ -3,6 +3,8 @@
 #include "app/DataFolder.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
+#include "course/CourseMenu.h"
+#include "course/CourseResult.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/SpokenVerdict.h"
 #include "speech/Speech.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 namespace ditmora::selftest {
 
@@ -30,10 +33,11 @@ QString settingsFile()
 
 SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
 {
-    verdictAction_ = new QAction(tr("&Speak test results"), this);
+    verdictAction_ = new QAction(tr("Speak &results"), this);
     verdictAction_->setObjectName("ActSpeakResults");
     verdictAction_->setCheckable(true);
-    verdictAction_->setToolTip(tr("After each answer of a self test, say whether it was right"));
+    verdictAction_->setToolTip(
+        tr("After each answer of a self test, say whether it was right; after a course session or a drill, its result"));
     scoreAction_ = new QAction(tr("Speak the s&core too"), this);
     scoreAction_->setObjectName("ActSpeakScore");
     scoreAction_->setCheckable(true);
@@ -45,6 +49,8 @@ SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
         menu->addSeparator();
         menu->addAction(verdictAction_);
         menu->addAction(scoreAction_);
+        connect(form.practiceMenu->course(), &course::CourseMenu::sessionJudged, this,
+                &SpokenResults::speakCourseResult);
     }
     connect(verdictAction_, &QAction::toggled, this, [this](bool on) {
         scoreAction_->setEnabled(on);
@@ -88,6 +94,24 @@ void SpokenResults::speakVerdict(selftest::Verdict verdict, const QString& item)
 void SpokenResults::SayScore()
 {
     form_.speech->SpeakText(scoreSentence());
+}
+
+void SpokenResults::speakCourseResult(const course::CourseResult& result)
+{
+    const course::Judgement& j = result.judgement;
+    speakLater(CourseSentence(result.lesson, j.accuracy, !j.characters.empty()));
+}
+
+void SpokenResults::speakDrillResult(int correct, int answers, int meanReactionMs)
+{
+    speakLater(DrillSentence(correct, answers, meanReactionMs));
+}
+
+void SpokenResults::speakLater(const QString& sentence)
+{
+    if (!speaksVerdict() || sentence.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, sentence] { form_.speech->SpeakText(sentence); });
 }
 
 QString SpokenResults::scoreSentence() const

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ditmora::selftest {
 
 namespace {
@@ -28,6 +31,24 @@ QString VerdictSentence(Verdict verdict, const QString& item)
         return QStringLiteral("timeout: it was ") + spelt(item);
     }
     return {};
+}
+
+QString CourseSentence(int lesson, double accuracyPercent, bool judged)
+{
+    if (!judged)
+        return QStringLiteral("Lesson %1: nothing to judge").arg(lesson);
+    const int percent = int(std::floor(std::clamp(accuracyPercent, 0.0, 100.0)));
+    return QStringLiteral("Lesson %1: %2 percent").arg(lesson).arg(percent);
+}
+
+QString DrillSentence(int correct, int answers, int meanReactionMs)
+{
+    if (answers <= 0)
+        return {};
+    QString sentence = QStringLiteral("Drill: %1 of %2 right").arg(correct).arg(answers);
+    if (correct > 0)
+        sentence += QStringLiteral(", %1 milliseconds on average").arg(meanReactionMs);
+    return sentence;
 }
 
 QString ScoreSentence(int correct, int attempts)

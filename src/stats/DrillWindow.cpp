@@ -6,6 +6,7 @@
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
 #include "stats/LearnerHistory.h"
+#include "ui/AccessibleResult.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,7 +71,7 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
 
     LabelDrillShow = new QLabel(tr("Press Start, then type each character you hear"));
     LabelDrillShow->setObjectName("LabelDrillShow");
-    LabelDrillShow->setAccessibleName(tr("Drill display"));
+    ui::markResultArea(LabelDrillShow, tr("Drill display"));
     LabelDrillShow->setTextFormat(Qt::PlainText);
     LabelDrillShow->setAlignment(Qt::AlignCenter);
     LabelDrillShow->setWordWrap(true);
@@ -82,12 +84,12 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     LabelDrillShow->setFont(big);
     LabelDrillResult = new QLabel;
     LabelDrillResult->setObjectName("LabelDrillResult");
-    LabelDrillResult->setAccessibleName(tr("Last answer"));
+    ui::markResultArea(LabelDrillResult, tr("Last answer"));
     LabelDrillResult->setTextFormat(Qt::PlainText);
     LabelDrillResult->setAlignment(Qt::AlignCenter);
     LabelDrillScore = new QLabel;
     LabelDrillScore->setObjectName("LabelDrillScore");
-    LabelDrillScore->setAccessibleName(tr("Drill score"));
+    ui::markResultArea(LabelDrillScore, tr("Drill score"));
     LabelDrillScore->setTextFormat(Qt::PlainText);
     LabelDrillScore->setAlignment(Qt::AlignCenter);
 
@@ -114,6 +116,11 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
     connect(BtnDrillStart, &QPushButton::clicked, this, [this] { running() ? stop() : start(); });
+    // Escape stops the drill, as it stops what the main window plays.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (running())
+            stop();
+    });
     resize(480, 320);
 }
 
@@ -166,6 +173,8 @@ void DrillWindow::stop()
     SpinDrillSpeed->setEnabled(true);
     BtnDrillStart->setText(tr("&Start"));
     LabelDrillShow->setText(tr("Stopped"));
+    if (answers_ > 0)
+        emit ended(correct_, answers_, correct_ > 0 ? int(reactionSum_ / correct_) : 0);
 }
 
 void DrillWindow::next()

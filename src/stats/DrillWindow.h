@@ -68,6 +68,9 @@ signals:
     // A character was placed on the sound clock.
     void characterPlaced();
     void judged(bool correct, int reactionMs);
+    // A drill with at least one answer was stopped: how many of how many were
+    // right, and the mean reaction time of the right ones (0 without any).
+    void ended(int correct, int answers, int meanReactionMs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

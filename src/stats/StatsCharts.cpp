@@ -1,5 +1,7 @@
 #include "stats/StatsCharts.h"
 
+#include "ui/Contrast.h"
+
 #include <QBarCategoryAxis>
 #include <QHorizontalBarSeries>
 #include <QBarSet>
@@ -22,9 +24,13 @@ void clearChart(QChart& chart, const QWidget& styleFrom)
         chart.removeAxis(axis);
         delete axis;
     }
-    // The chart follows the desktop: dark on a dark palette, light otherwise.
-    const bool dark = styleFrom.palette().color(QPalette::Window).lightness() < 128;
-    const QChart::ChartTheme theme = dark ? QChart::ChartThemeDark : QChart::ChartThemeLight;
+    // The chart follows the desktop: its high-contrast theme on a high-contrast
+    // palette, dark on a dark one, light otherwise.
+    const QPalette& palette = styleFrom.palette();
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    const QChart::ChartTheme theme = ui::isHighContrast(palette) ? QChart::ChartThemeHighContrast
+        : dark                                                   ? QChart::ChartThemeDark
+                                                                 : QChart::ChartThemeLight;
     if (chart.theme() != theme)
         chart.setTheme(theme);
     chart.setAnimationOptions(QChart::NoAnimation);

@@ -4,6 +4,7 @@
 #include "stats/HistoryReader.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsCharts.h"
+#include "ui/AccessibleResult.h"
 
 #include <QChart>
 #include <QChartView>
@@ -52,6 +53,9 @@ QTableWidget* makeTable(const char* name, const QString& accessible, const QStri
     table->setHorizontalHeaderLabels(headers);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move between the rows; Tab leaves the table rather than walking
+    // every cell of it.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return table;
@@ -113,11 +117,11 @@ void StatsWindow::build()
 
     LabelSummary = new QLabel;
     LabelSummary->setObjectName("LabelSummary");
-    LabelSummary->setAccessibleName(tr("Summary"));
+    ui::markResultArea(LabelSummary, tr("Summary"));
     LabelSummary->setTextFormat(Qt::PlainText);
     LabelProblem = new QLabel;
     LabelProblem->setObjectName("LabelProblem");
-    LabelProblem->setAccessibleName(tr("History problem"));
+    ui::markResultArea(LabelProblem, tr("History problem"));
     LabelProblem->setTextFormat(Qt::PlainText);
     LabelProblem->setWordWrap(true);
     LabelProblem->hide();

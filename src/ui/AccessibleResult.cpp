@@ -105,6 +105,8 @@ private:
 void markResultArea(QLabel* label, const QString& what, int role)
 {
     label->setProperty(kWhatProperty, what);
+    // A fixed name would silence the announcement of each new text.
+    label->setAccessibleName(QString());
     Reregister::instance().add(label, role < 0 ? QAccessible::StaticText : QAccessible::Role(role));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Contrast.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,40 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+bool isHighContrast(const QPalette& palette)
+{
+    // Between the light theme's 18:1 and the 19.6:1 of yellow on black.
+    constexpr double kPaletteFloor = 19.0;
+    return contrastRatio(palette.color(QPalette::WindowText), palette.color(QPalette::Window)) >= kPaletteFloor &&
+           contrastRatio(palette.color(QPalette::Text), palette.color(QPalette::Base)) >= kPaletteFloor;
+}
+
+bool highContrastDesktop()
+{
+    return isHighContrast(QApplication::palette());
+}
+
+QColor ownOrDesktop(const QColor& own, QPalette::ColorRole role)
+{
+    return highContrastDesktop() ? QApplication::palette().color(role) : own;
+}
+
+QString colouredButtonStyle(const QColor& background)
+{
+    if (highContrastDesktop())
+        return {};
+    return QStringLiteral("background-color: %1; color: %2;").arg(background.name(), readableTextOn(background).name());
+}
+
+QColor pictureInk(const QPalette& palette)
+{
+    const QColor grey(0x40, 0x40, 0x40);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (isHighContrast(palette))
+        return text;
+    return contrastRatio(grey, palette.color(QPalette::Window)) >= 3.0 ? grey : text;
+}
+
 QColor readableBackground(const QColor& text, const QColor& background)
 {
     if (contrastRatio(text, background) >= kReadableContrast)
@@ -45,6 +80,13 @@ void setFixedTextColor(QWidget* w, const QColor& text, QPalette::ColorRole textR
                        QPalette::ColorRole backgroundRole)
 {
     QPalette p = w->palette();
+    if (highContrastDesktop()) {
+        const QPalette& desktop = QApplication::palette();
+        p.setColor(textRole, desktop.color(textRole));
+        p.setColor(backgroundRole, desktop.color(backgroundRole));
+        w->setPalette(p);
+        return;
+    }
     p.setColor(textRole, text);
     const QColor background = p.color(backgroundRole);
     const QColor readable = readableBackground(text, background);

@@ -1,6 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
 #include "app/IniFile.h"
+#include "ui/AccessibleResult.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -107,6 +108,7 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, const 
     progressRow->addWidget(BtnCancelExport);
 
     LabelExportStatus = named<QLabel>("LabelExportStatus", tr("Export status"));
+    markResultArea(LabelExportStatus, tr("Export status"));
     LabelExportStatus->setTextFormat(Qt::PlainText);
     LabelExportStatus->setWordWrap(true);
 

@@ -164,9 +164,10 @@ QLabel* darkPanel(const char* name, const char* caption, int pixels)
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);
     panel->setFont(boldPixels(panel->font(), pixels));
+    // A high-contrast desktop's own pair replaces the green and yellow.
     QPalette p = panel->palette();
-    p.setColor(QPalette::Window, toQColor(0x004000));
-    p.setColor(QPalette::WindowText, toQColor(0x00FFFF));
+    p.setColor(QPalette::Window, ownOrDesktop(toQColor(0x004000), QPalette::Window));
+    p.setColor(QPalette::WindowText, ownOrDesktop(toQColor(0x00FFFF), QPalette::WindowText));
     panel->setPalette(p);
     return panel;
 }
@@ -456,7 +457,8 @@ QWidget* FormMain::buildParameterColumn()
     EditText->setCursorPosition(0);
     BtnPlayText = named<QPushButton>("BtnPlayText", "Play text");
     BtnPlayText->setToolTip("Play the typed text");
-    BtnPlayText->setStyleSheet("color: #00ff00; background-color: #303030;");
+    if (!highContrastDesktop())
+        BtnPlayText->setStyleSheet("color: #00ff00; background-color: #303030;");
     PopupMenu1 = named<QMenu>("PopupMenu1", this);
     auto* text = new QHBoxLayout(GroupBoxText);
     text->setContentsMargins(6, 2, 6, 4);
@@ -583,10 +585,8 @@ QWidget* FormMain::buildSetColumn()
     select->addWidget(BtnPlaySelected);
 
     imgHeadP = named<QLabel>("imgHeadP");
-    // The pictures in dark grey, or on a dark desktop in its text colour.
-    const QColor background = palette().color(QPalette::Window);
-    const QColor ink = contrastRatio(QColor(0x40, 0x40, 0x40), background) >= 3.0 ? QColor(0x40, 0x40, 0x40)
-                                                                                : palette().color(QPalette::WindowText);
+    // The pictures in dark grey, or on a dark or high-contrast desktop in its text colour.
+    const QColor ink = pictureInk(palette());
     imgHeadP->setPixmap(headphonesPixmap(24, ink));
     imgHeadP->hide();
     imgHeadP1 = named<QLabel>("imgHeadP1");
@@ -697,11 +697,14 @@ QWidget* FormMain::buildSoundAndViewBlock()
     // black and white reads on its colour.
     const QColor olive(0x80, 0x80, 0x00);
     const QColor downOlive(0x50, 0x50, 0x00);
-    ToggleSelfTest->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %5; border-radius: 2px; padding: 3px 8px; }"
-                       " QPushButton:checked { background-color: %3; color: %4; }")
-            .arg(olive.name(), readableTextOn(olive).name(), downOlive.name(), readableTextOn(downOlive).name(),
-                 downOlive.name()));
+    // On a high-contrast desktop the button keeps the desktop's colours; the
+    // style shows it pressed while the self test is on.
+    if (!highContrastDesktop())
+        ToggleSelfTest->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %5; border-radius: 2px; padding: 3px 8px; }"
+                           " QPushButton:checked { background-color: %3; color: %4; }")
+                .arg(olive.name(), readableTextOn(olive).name(), downOlive.name(), readableTextOn(downOlive).name(),
+                     downOlive.name()));
     BtnInfo = named<QPushButton>("BtnInfo", "About");
     BtnExit = named<QPushButton>("BtnExit", "Exit");
     BtnExit->setToolTip("Quit program");

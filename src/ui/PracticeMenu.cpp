@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "player/CharPlayer.h"
+#include "selftest/SpokenResults.h"
 #include "stats/DrillWindow.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsWindow.h"
@@ -148,6 +149,9 @@ void PracticeMenu::showDrill()
         sound.wpm = form_.SpinEditSpeed->value();
         sound.frequency = form_.ToneFrequency;
         drillWindow_ = new stats::DrillWindow(form_.audio(), *form_.history, sound);
+        if (form_.spokenResults)
+            connect(drillWindow_, &stats::DrillWindow::ended, form_.spokenResults,
+                    &selftest::SpokenResults::speakDrillResult);
     }
     drillWindow_->show();
     drillWindow_->raise();

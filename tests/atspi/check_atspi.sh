@@ -61,4 +61,13 @@ if [ -x "$build/tests/test_ui" ]; then
     echo "announcements: passed"
   fi
 fi
+# The same for the learning windows (course, drill, export).
+if [ -x "$build/tests/test_access" ]; then
+  if ! out=$(timeout 60 "$build/tests/test_access" --gtest_filter="LearningWindowsTest.ResultsOfTheLearningWindowsAreAnnounced" 2>&1) ||
+     ! grep -q "\[  PASSED  \] 1 test" <<<"$out"; then
+    echo "FAIL: announcements of the learning windows"; echo "$out" | tail -20; status=1
+  else
+    echo "announcements of the learning windows: passed"
+  fi
+fi
 exit $status

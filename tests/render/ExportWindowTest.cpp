@@ -9,6 +9,7 @@
 #include "ui/ExportAudioWindow.h"
 #include "ui/PracticeMenu.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCheckBox>
@@ -296,7 +297,12 @@ TEST_F(ExportWindowTest, ControlsAreNamedForWhatTheyDo)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || !w->objectName().front().isUpper())
             continue;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        // A status label is read as "what: shown" through its own interface and
+        // keeps no fixed name, so that each new text is announced.
+        const QString name = qobject_cast<QLabel*>(w)
+            ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name)
+            : w->accessibleName();
+        EXPECT_FALSE(name.isEmpty()) << w->objectName().toStdString();
     }
     EXPECT_TRUE(window->BtnExport->text().contains('&'));
     EXPECT_TRUE(window->BtnCancelExport->text().contains('&'));

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ditmora::test {
 
 namespace {
@@ -117,6 +119,11 @@ QList<QWidget*> tabVisits(QWidget* window)
 {
     window->activateWindow();
     QTest::qWaitForWindowActive(window);
+    // A window with a parent window counts as active with it (shared activation)
+    // before the platform has made it the active one: wait for that too, or the
+    // keys would still go to the parent.
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i)
+        QTest::qWait(20);
     QList<QWidget*> visited;
     if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window) {
         for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
@@ -182,6 +189,32 @@ QStringList focusChainFaults(QWidget* window)
         faults << QStringLiteral("Tab skips %1").arg(nameOf(w));
     }
     return faults;
+}
+
+AccessibleEventLog::AccessibleEventLog()
+{
+    entries_.clear();
+    previous_ = QAccessible::installUpdateHandler(&AccessibleEventLog::handler);
+    QAccessible::setActive(true);
+}
+
+AccessibleEventLog::~AccessibleEventLog()
+{
+    QAccessible::installUpdateHandler(previous_);
+}
+
+void AccessibleEventLog::handler(QAccessibleEvent* event)
+{
+    entries_.push_back({event->object(), event->type()});
+}
+
+bool AccessibleEventLog::saw(QObject* object, std::initializer_list<QAccessible::Event> types) const
+{
+    for (const Entry& e : entries_)
+        for (QObject* o = e.object; o; o = o->parent())
+            if (o == object && std::find(types.begin(), types.end(), e.type) != types.end())
+                return true;
+    return false;
 }
 
 void expectAccessible(QWidget* window)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QAccessible>
 #include <QStringList>
+
+#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -22,6 +26,28 @@ QStringList tabChain(QWidget* window);
 // (a radio button counts as reached when one of its group is: arrows move within
 // the group), and a hidden or disabled widget that it does reach.
 QStringList focusChainFaults(QWidget* window);
+
+// Records the accessibility events the program sends while it lives, as the
+// bridge would get them. Qt hands them on only where the platform has an
+// accessibility bridge (not offscreen): check active() first.
+class AccessibleEventLog {
+public:
+    AccessibleEventLog();
+    ~AccessibleEventLog();
+    static bool active() { return QAccessible::isActive(); }
+    // An event of one of `types` about `object` or a part of it (a spin box tells
+    // its value through its editor's text).
+    bool saw(QObject* object, std::initializer_list<QAccessible::Event> types) const;
+
+private:
+    struct Entry {
+        QObject* object;
+        QAccessible::Event type;
+    };
+    static void handler(QAccessibleEvent* event);
+    static inline std::vector<Entry> entries_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 // The one-call check for a window: no unnamed element and no fault in its Tab
 // chain. Fails the current test with the lists.

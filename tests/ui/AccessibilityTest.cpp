@@ -39,37 +39,6 @@ QString nameOf(QWidget* w)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-// Records the accessibility events the window sends, as the bridge would get them.
-struct EventLog {
-    struct Entry {
-        QObject* object;
-        QAccessible::Event type;
-    };
-    static inline std::vector<Entry> entries;
-    static void handler(QAccessibleEvent* event) { entries.push_back({event->object(), event->type()}); }
-
-    EventLog()
-    {
-        entries.clear();
-        previous_ = QAccessible::installUpdateHandler(&EventLog::handler);
-        QAccessible::setActive(true);
-    }
-    ~EventLog() { QAccessible::installUpdateHandler(previous_); }
-    // An event of one of `types` about `object` or a part of it (a spin box tells
-    // its value through its editor's text).
-    bool saw(QObject* object, std::initializer_list<QAccessible::Event> types) const
-    {
-        for (const Entry& e : entries)
-            for (QObject* o = e.object; o; o = o->parent())
-                if (o == object && std::find(types.begin(), types.end(), e.type) != types.end())
-                    return true;
-        return false;
-    }
-
-private:
-    QAccessible::UpdateHandler previous_ = nullptr;
-};
-
 class AccessibilityTest : public test::FlowFixture {};
 
 TEST_F(AccessibilityTest, MainWindowInEachModeNamesEveryControlAndTabReachesThemAll)
@@ -148,8 +117,8 @@ TEST_F(AccessibilityTest, ControlsAndResultAreasReadAsWhatTheyAre)
 // offscreen. scripts/atspi-check.sh runs this test on X with the bus.
 TEST_F(AccessibilityTest, ChangingValuesAndResultsAreAnnounced)
 {
-    EventLog log;
-    if (!QAccessible::isActive())
+    test::AccessibleEventLog log;
+    if (!log.active())
         GTEST_SKIP() << "no accessibility bridge on this platform";
     form->SpinEditSpeed->setValue(30);
     form->TrackBarVolume->setValue(form->TrackBarVolume->value() + 1);
