@@ -248,7 +248,7 @@ void SendingWindow::refreshPorts()
     const QString current = ComboPort->currentData().toString();
     ComboPort->clear();
     ComboPort->addItem(tr("Keyboard only"), QString());
-    for (const PortInfo& port : availablePorts()) {
+    for (const PortInfo& port : env_.ports ? env_.ports() : availablePorts()) {
         const QString name = QString::fromStdString(port.name);
         const QString description = QString::fromStdString(port.description);
         ComboPort->addItem(description.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, description), name);
@@ -420,7 +420,7 @@ void SendingWindow::startSerial(const QString& port)
 {
     audio::AudioEngine* engine = env_.engine;
     serial_ = std::make_unique<SerialKey>(
-        makeSerialLines(), [engine] { return engine->now(); },
+        env_.serialLines ? env_.serialLines() : makeSerialLines(), [engine] { return engine->now(); },
         [engine](const ContactChange& change) { engine->sidetone().contact(change.contact, change.closed); });
     const QString error = serial_->start(port);
     if (!error.isEmpty()) {

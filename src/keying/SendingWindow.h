@@ -8,6 +8,7 @@
 
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
+#include "keying/ModemLines.h"
 #include "keying/SendingSession.h"
 #include "keying/SendingText.h"
 
@@ -50,6 +51,10 @@ public:
         std::function<int()> pitch;         // the main window's pitch, Hz
         std::function<bool()> mainPlaying;  // the main window is sounding now
         stats::LearnerHistory* history = nullptr;  // null: sessions are not recorded
+        // The serial ports present and a port's lines; empty: the real ones
+        // through Qt Serial Port.
+        std::function<std::vector<PortInfo>()> ports;
+        std::function<std::unique_ptr<ModemLines>()> serialLines;
     };
 
     explicit SendingWindow(Environment environment, QWidget* parent = nullptr);

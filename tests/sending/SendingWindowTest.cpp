@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "audio/AudioEngine.h"
@@ -32,6 +33,36 @@ constexpr quint32 kLeftCtrlCode = 37;
 constexpr quint32 kRightCtrlCode = 105;
 constexpr quint32 kLeftCtrlSym = 0xffe3;
 constexpr quint32 kRightCtrlSym = 0xffe4;
+
+// Modem lines set by hand from the test while the key polls them on its thread.
+struct FakePort {
+    std::mutex mutex;
+    keying::LineState state;
+    bool present = true;
+    std::string openError;
+};
+
+class FakeLines final : public ModemLines {
+public:
+    explicit FakeLines(std::shared_ptr<FakePort> port) : port_(std::move(port)) {}
+    std::string open(const std::string&) override
+    {
+        std::lock_guard lock(port_->mutex);
+        return port_->openError;
+    }
+    std::optional<LineState> read() override
+    {
+        std::lock_guard lock(port_->mutex);
+        if (!port_->present)
+            return std::nullopt;
+        return port_->state;
+    }
+    std::string error() const override { return "The serial port ttyFAKE0 stopped answering."; }
+    void close() override {}
+
+private:
+    std::shared_ptr<FakePort> port_;
+};
 
 class SendingWindowTest : public ::testing::Test {
 protected:
@@ -56,6 +87,8 @@ protected:
         env.pitch = [] { return 700; };
         env.mainPlaying = [this] { return mainPlaying; };
         env.history = history.get();
+        env.ports = [] { return std::vector<PortInfo>{{"ttyFAKE0", "/dev/ttyFAKE0", "Key interface"}}; };
+        env.serialLines = [this] { return std::make_unique<FakeLines>(port); };
         auto w = std::make_unique<SendingWindow>(std::move(env));
         w->setSeed(11);
         w->show();
@@ -95,6 +128,7 @@ protected:
     std::unique_ptr<stats::LearnerHistory> history;
     std::unique_ptr<SendingWindow> window;
     bool mainPlaying = false;
+    std::shared_ptr<FakePort> port = std::make_shared<FakePort>();
 };
 
 // Keyed on the keyboard's straight key at 12 WPM: the sidetone sounds each mark
@@ -239,6 +273,50 @@ TEST_F(SendingWindowTest, PaddlesSqueezedDecodeByIambicMode)
         ASSERT_TRUE(window->lastResult().has_value());
         EXPECT_EQ(window->lastResult()->decoded, c.decoded) << int(c.mode);
     }
+}
+
+// A key on the serial port keys like the keyboard; a port that cannot be opened
+// or goes away is reported in the window, and the keyboard keeps working.
+TEST_F(SendingWindowTest, SerialPortKeysAndItsFailuresLeaveTheKeyboardWorking)
+{
+    ownText("e e e", 20);
+    ASSERT_EQ(window->ComboPort->count(), 2);
+    window->ComboPort->setCurrentIndex(1);
+    {
+        std::lock_guard lock(port->mutex);
+        port->openError = "The serial port ttyFAKE0 is in use by another program.";
+    }
+    window->BtnStart->click();
+    ASSERT_TRUE(window->running());
+    EXPECT_TRUE(window->LabelStatus->text().contains("in use")) << window->LabelStatus->text().toStdString();
+    EXPECT_TRUE(window->LabelStatus->text().contains("keyboard"));
+    mark(1, 1, milliseconds(60));
+    ASSERT_TRUE(test::waitUntil([&] { return window->keyedEdges().size() == 2; }, 5000));
+    window->BtnStop->click();
+
+    {
+        std::lock_guard lock(port->mutex);
+        port->openError.clear();
+    }
+    window->BtnStart->click();
+    auto line = [&](bool closed) {
+        std::lock_guard lock(port->mutex);
+        port->state.dsr = closed;
+    };
+    line(true);
+    QTest::qWait(60);
+    line(false);
+    ASSERT_TRUE(test::waitUntil([&] { return window->keyedEdges().size() == 2; }, 5000));
+    {
+        std::lock_guard lock(port->mutex);
+        port->present = false;
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("stopped answering"); }, 5000));
+    QTest::qWait(600);  // a word's gap
+    mark(1, 1, milliseconds(60));
+    ASSERT_TRUE(test::waitUntil([&] { return window->keyedEdges().size() == 4; }, 5000));
+    window->BtnStop->click();
+    EXPECT_EQ(window->lastResult()->decoded, U"E E");  // one from each key
 }
 
 // Every control named and reachable by key; the settings come back in a new
