@@ -8,6 +8,7 @@
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineTiming.h"
+#include "audio/SidetoneVoice.h"
 #include "keying/SendingText.h"
 #include "keying/SendingWindow.h"
 
@@ -57,6 +58,7 @@ struct TapWatch {
     {
         const Clock::time_point mixed = Clock::now();
         std::lock_guard lock(mutex);
+
         if (!armed || firstSoundAt)
             return;
         for (int i = 0; i < frames; ++i) {
@@ -106,12 +108,17 @@ int main(int argc, char** argv)
     keying::SendingWindow window(env);
     window.ComboSource->setCurrentIndex(window.ComboSource->findData(int(keying::TextSource::Own)));
     window.EditOwnText->setText("eeeee");
+    window.ComboKeyer->setCurrentIndex(window.ComboKeyer->findData(int(keying::KeyerMode::Straight)));
     window.show();
     window.activateWindow();
     for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
         waitFor(20);
     window.BtnStart->click();
     waitFor(500);
+    if (!window.running() || !window.isActiveWindow()) {
+        std::printf("The sending window did not start (%s)\n", window.isActiveWindow() ? "active" : "not active");
+        return 1;
+    }
 
     std::mt19937 rng(3);
     std::vector<double> tapMs, frameMs;
