@@ -25,6 +25,7 @@ public:
     void reset();
 
     std::int64_t frames() const { return frames_; }
+    void setFrames(std::int64_t frames) { frames_ = frames < 0 ? 0 : frames; }
 
 private:
     struct State {
@@ -46,6 +47,7 @@ public:
     void reset(std::int64_t frame) override;
 
     KeySource& inner() { return *inner_; }
+    void setDebounceFrames(std::int64_t frames) { debounce_.setFrames(frames); }
 
 private:
     std::unique_ptr<KeySource> inner_;

@@ -37,7 +37,7 @@ struct FistReport {
     std::vector<CharacterFist> characters;  // in the order sent
 };
 
-// The fist of a session keyed at `wpm`: the key line's edges and what the
+// The fist of a sitting keyed at `wpm`: the key line's edges and what the
 // decoder made of them (its characters give which mark was a dit or a dah).
 FistReport analyseFist(const std::vector<KeyEdge>& edges, const std::vector<Decoded>& decoded, double wpm,
                        int sampleRate = 22050);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A simulated human sender: text keyed with every mark and gap stretched or
-// shrunk at random and a speed that wanders over the session. The decoder is
+// shrunk at random and a speed that wanders over the sitting. The decoder is
 // measured against it; being seeded, the same text always keys the same.
 
 #include "keying/KeySource.h"
@@ -26,6 +26,9 @@ struct SendingStyle {
     // multiplied by stepFactor: a sender who changes pace mid-word.
     int stepAt = -1;
     double stepFactor = 1.0;
+    // Units added to every mark and taken from every gap: a heavy fist (0.3
+    // keys a dit of 1.3 units and a gap of 0.7), or a light one when negative.
+    double heaviness = 0.0;
     std::uint32_t seed = 1;
     int sampleRate = 22050;
     std::int64_t origin = 0;
@@ -57,14 +60,14 @@ public:
             if (n == 0)
                 continue;
             if (!first)
-                position += length(wordGap ? 7.0 : 3.0, element, total);
+                position += length((wordGap ? 7.0 : 3.0) - style_.heaviness, element, total);
             first = false;
             wordGap = false;
             for (int i = 1; i <= n; ++i) {
                 if (i > 1)
-                    position += length(1.0, element, total);
+                    position += length(1.0 - style_.heaviness, element, total);
                 edges.push_back({static_cast<std::int64_t>(position + 0.5), true});
-                position += length(morse::isDash(word, i) ? 3.0 : 1.0, element, total);
+                position += length((morse::isDash(word, i) ? 3.0 : 1.0) + style_.heaviness, element, total);
                 edges.push_back({static_cast<std::int64_t>(position + 0.5), false});
                 ++element;
             }

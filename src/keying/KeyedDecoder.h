@@ -32,11 +32,11 @@ struct DecoderConfig {
 };
 
 // From key edges to characters and word breaks through the program's Morse
-// table. Marks shorter than the dit/dah threshold are dits; a gap longer than
-// the character threshold ends a character, longer than the word threshold a
-// word. For a straight key the unit is a running estimate that every mark and
-// every gap inside a character pulls towards itself, so the decoder follows a
-// sender who speeds up or slows down, also in the middle of a word.
+// table. A mark is a dit or a dah by which of the two lengths it is nearer (by
+// ratio); a gap ends a character the same way, and a word past 5/3 of a
+// character gap. For a straight key those lengths are running estimates that
+// every mark, and every gap inside a word, pulls towards itself, so the decoder
+// follows a sender who speeds up or slows down, also in the middle of a word.
 class KeyedDecoder {
 public:
     explicit KeyedDecoder(DecoderConfig config = {});
@@ -50,19 +50,35 @@ public:
     // down ends at `now`).
     void flush(std::int64_t now, std::vector<Decoded>& out);
     void reset();
+    // A new set speed: the estimate starts again from it.
+    void setUnitFrames(double unitFrames);
 
-    double unitEstimate() const { return unit_; }
-    int marksSeen() const { return marks_; }
+    // The sender's unit as their marks show it (a dit and a dah together are 4
+    // units), and as their gaps show it.
+    double unitEstimate() const { return (marks_.shorter + marks_.longer) / 4.0; }
+    double gapUnitEstimate() const { return (gaps_.shorter + gaps_.longer) / 4.0; }
+    int marksSeen() const { return markCount_; }
 
     // The character of a pattern of '.' and '-', or 0 when the table has none.
     static char32_t characterOf(const std::string& pattern);
 
 private:
     void endCharacter(std::vector<Decoded>& out);
-    void learn(double units, double observed);
+    // Two lengths that the sender keeps apart: dit and dah, or the gap inside
+    // a character and the gap between characters. Each is learnt on its own,
+    // so a heavy fist (long marks, short gaps, dahs a little short of three
+    // dits) is read by its own proportions.
+    struct Pair {
+        double shorter = 0.0;
+        double longer = 0.0;
+        double threshold() const;
+        void learn(bool isLonger, double observed);
+    };
+    void learn(Pair& pair, bool isLonger, double observed);
 
     DecoderConfig config_;
-    double unit_;
+    Pair marks_;
+    Pair gaps_;
     bool down_ = false;
     bool anyMark_ = false;
     std::int64_t lastEdge_ = 0;
@@ -70,8 +86,9 @@ private:
     std::int64_t charStart_ = 0;
     std::int64_t charEnd_ = 0;
     int charFirstMark_ = 0;
-    int marks_ = 0;
+    int markCount_ = 0;
     bool wordBreakDue_ = false;  // a character ended; a word break may follow
+    bool cut_ = false;           // an overlong pattern was cut: the next gap is not a character gap
 };
 
 }  // namespace ditmora::keying

@@ -1,9 +1,21 @@
 #include "keying/SerialKey.h"
 
 #include <QThread>
-#include <QTimer>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace ditmora::keying {
+
+namespace {
+
+constexpr std::chrono::microseconds kPollInterval{1000};
+// Behind by more than this (the machine stalled), polling starts afresh from
+// now instead of catching up with a burst of reads.
+constexpr std::chrono::milliseconds kGiveUpCatchingUp{20};
+
+}  // namespace
 
 LinePoller::LinePoller(ModemLines& lines, std::function<std::int64_t()> clock)
     : lines_(lines), clock_(std::move(clock))
@@ -27,117 +39,95 @@ bool LinePoller::poll(std::vector<ContactChange>& changes)
     return now.has_value();
 }
 
-// Lives on the polling thread: the port is opened, read and closed there, as
-// Qt's serial port wants.
-class SerialKey::Worker : public QObject {
-public:
-    Worker(SerialKey& owner) : owner_(owner)
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        connect(&timer_, &QTimer::timeout, this, &Worker::tick);
-    }
-
-    QString open(const QString& portName)
-    {
-        const std::string error = owner_.lines_->open(portName.toStdString());
-        if (!error.empty())
-            return QString::fromStdString(error);
-        poller_ = std::make_unique<LinePoller>(*owner_.lines_, owner_.clock_);
-        timer_.start();
-        tick();
-        return {};
-    }
-
-    void stop()
-    {
-        if (!poller_)
-            return;
-        timer_.stop();
-        // Whatever was closed opens now: the key is no longer there.
-        if (owner_.sink_) {
-            changes_.clear();
-            owner_.lines_->close();
-            poller_->poll(changes_);
-            for (const ContactChange& c : changes_)
-                owner_.sink_(c);
-        } else {
-            owner_.lines_->close();
-        }
-        poller_.reset();
-    }
-
-    bool polling() const { return poller_ != nullptr; }
-
-private:
-    void tick()
-    {
-        if (!poller_)
-            return;
-        changes_.clear();
-        const bool alive = poller_->poll(changes_);
-        if (owner_.sink_) {
-            for (const ContactChange& c : changes_)
-                owner_.sink_(c);
-        }
-        if (!alive) {
-            const QString message = QString::fromStdString(poller_->error());
-            timer_.stop();
-            owner_.lines_->close();
-            poller_.reset();
-            emit owner_.lost(message);
-        }
-    }
-
-    SerialKey& owner_;
-    QTimer timer_{this};
-    std::unique_ptr<LinePoller> poller_;
-    std::vector<ContactChange> changes_;
-};
-
 SerialKey::SerialKey(std::unique_ptr<ModemLines> lines, std::function<std::int64_t()> clock, Sink sink,
                      QObject* parent)
     : QObject(parent), lines_(std::move(lines)), clock_(std::move(clock)), sink_(std::move(sink))
 {
-    thread_ = new QThread(this);
-    thread_->setObjectName("SerialKey");
-    worker_ = new Worker(*this);
-    worker_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_->start(QThread::TimeCriticalPriority);
 }
 
 SerialKey::~SerialKey()
 {
     stop();
-    thread_->quit();
-    thread_->wait();
+}
+
+void SerialKey::deliver(const std::vector<ContactChange>& changes)
+{
+    if (sink_) {
+        for (const ContactChange& c : changes)
+            sink_(c);
+    }
+}
+
+void SerialKey::pollUntilStopped(LinePoller& poller)
+{
+    std::vector<ContactChange> changes;
+    auto next = std::chrono::steady_clock::now();
+    while (!stopRequested_.load()) {
+        changes.clear();
+        const bool alive = poller.poll(changes);
+        deliver(changes);
+        if (!alive) {
+            lines_->close();
+            polling_ = false;
+            emit lost(QString::fromStdString(poller.error()));
+            return;
+        }
+        next += kPollInterval;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now - kGiveUpCatchingUp)
+            next = now;
+        std::this_thread::sleep_until(next);
+    }
+    // Stopped by the program: whatever was closed opens, the key is no longer read.
+    lines_->close();
+    changes.clear();
+    poller.poll(changes);
+    deliver(changes);
+    polling_ = false;
 }
 
 QString SerialKey::start(const QString& portName)
 {
-    QString error;
-    QMetaObject::invokeMethod(
-        worker_,
-        [this, &error, portName] {
-            worker_->stop();
-            error = worker_->open(portName);
-        },
-        Qt::BlockingQueuedConnection);
-    return error;
+    stop();
+    stopRequested_ = false;
+    std::promise<std::string> opened;
+    std::future<std::string> result = opened.get_future();
+    const std::string name = portName.toStdString();
+    thread_ = QThread::create([this, name, &opened] {
+        const std::string error = lines_->open(name);
+        if (!error.empty()) {
+            opened.set_value(error);
+            return;
+        }
+        LinePoller poller(*lines_, clock_);
+        polling_ = true;
+        opened.set_value({});  // `opened` is gone after this
+        pollUntilStopped(poller);
+    });
+    thread_->setObjectName("SerialKey");
+    thread_->start(QThread::TimeCriticalPriority);
+    const std::string error = result.get();
+    if (!error.empty()) {
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+    }
+    return QString::fromStdString(error);
 }
 
 void SerialKey::stop()
 {
-    QMetaObject::invokeMethod(worker_, [this] { worker_->stop(); }, Qt::BlockingQueuedConnection);
+    if (!thread_)
+        return;
+    stopRequested_ = true;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
 }
 
 bool SerialKey::running() const
 {
-    bool polling = false;
-    QMetaObject::invokeMethod(worker_, [this, &polling] { polling = worker_->polling(); },
-                              Qt::BlockingQueuedConnection);
-    return polling;
+    return polling_.load();
 }
 
 }  // namespace ditmora::keying

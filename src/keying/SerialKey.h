@@ -6,13 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QThread;
-class QTimer;
 
 namespace ditmora::keying {
 
@@ -36,9 +36,11 @@ private:
     std::string error_;
 };
 
-// A serial key polled every millisecond on a thread of its own. Changes go to
-// `sink` on that thread, stamped by `clock` (the engine's frame); the sink must
-// be safe to call from there.
+// A serial key polled every millisecond on a thread of its own, on absolute
+// deadlines so that a late wake-up does not push every later poll back.
+// Changes go to `sink` on that thread, stamped by `clock` (the engine's frame);
+// the sink must be safe to call from there. The port is opened, read and
+// closed on that thread, as Qt's serial port wants.
 class SerialKey : public QObject {
     Q_OBJECT
 public:
@@ -58,12 +60,15 @@ signals:
     void lost(const QString& message);
 
 private:
-    class Worker;
+    void pollUntilStopped(LinePoller& poller);
+    void deliver(const std::vector<ContactChange>& changes);
+
     std::unique_ptr<ModemLines> lines_;
     std::function<std::int64_t()> clock_;
     Sink sink_;
     QThread* thread_ = nullptr;
-    Worker* worker_ = nullptr;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> polling_{false};
 };
 
 }  // namespace ditmora::keying

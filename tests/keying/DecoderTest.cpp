@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,16 +85,23 @@ TEST(KeyedDecoder, KeyerElementsDecodeDirectly)
 }
 
 // Human-like sending: every mark and gap off by up to 20 % and the speed
-// drifting 15 % over the session, faster or slower.
+// drifting 15 % over the sitting, faster or slower; then fists further out: one
+// that ends 60 % faster (a threshold fixed at the set speed reads about 86 % of
+// it), a heavy one (marks 0.4 unit long, gaps as much short) and a light one.
 TEST(KeyedDecoder, FollowsAHumanFistOnASeededCorpus)
 {
-    for (double drift : {0.15, -0.15}) {
+    struct Case {
+        double drift;
+        double heaviness;
+    };
+    for (const Case c : {Case{0.15, 0.0}, Case{-0.15, 0.0}, Case{0.6, 0.0}, Case{0.15, 0.4}, Case{-0.15, -0.3}}) {
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             const std::string text = practiceText(seed, 1000);
-            SendingStyle style{.wpm = 20.0, .jitter = 0.2, .drift = drift, .seed = seed};
+            SendingStyle style{.wpm = 20.0, .jitter = 0.2, .drift = c.drift, .heaviness = c.heaviness, .seed = seed};
             const auto edges = HumanSender(style).key(text);
             const std::string decoded = decode(edges, straightAt(20.0));
-            EXPECT_GE(accuracy(text, decoded), 99.0) << "drift " << drift << " seed " << seed;
+            EXPECT_GE(accuracy(text, decoded), 99.0) << "drift " << c.drift << " heaviness " << c.heaviness
+                                                     << " seed " << seed;
         }
     }
 }
@@ -104,7 +112,7 @@ TEST(KeyedDecoder, FollowsASpeedChangeMidWord)
 {
     const std::string text = "PARIS MORSE CODE TEST CQ DE DL1ABC";
     // Element 16 is the O of MORSE (PARIS has 14, M 2).
-    for (double factor : {1.35, 0.7}) {
+    for (double factor : {1.5, 1.35, 0.7}) {
         SendingStyle style{.wpm = 20.0, .jitter = 0.1, .stepAt = 16, .stepFactor = factor, .seed = 7};
         const auto edges = HumanSender(style).key(text);
         EXPECT_EQ(decode(edges, straightAt(20.0)), text) << factor;
@@ -137,16 +145,17 @@ TEST(KeyedDecoder, UnknownPatternIsMarked)
 }
 
 // A character is decided as soon as the gap after it passes the character
-// threshold (2 units), a word break at 5 units; not before.
+// threshold (the geometric mean of 1 and 3 units), a word break past 5 units;
+// not before.
 TEST(KeyedDecoder, DecidesWhenTheGapIsLongEnough)
 {
     KeyedDecoder decoder({1000.0, false});
     std::vector<Decoded> out;
     decoder.edge({0, true}, out);
     decoder.edge({3000, false}, out);
-    decoder.advance(5000, out);
+    decoder.advance(3000 + 1732, out);
     EXPECT_TRUE(out.empty());
-    decoder.advance(5001, out);
+    decoder.advance(3000 + 1733, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].character, U'T');
     decoder.advance(8000, out);
@@ -169,4 +178,55 @@ TEST(KeyedDecoder, EveryTablePatternMapsBack)
     }
     EXPECT_EQ(KeyedDecoder::characterOf(""), 0u);
     EXPECT_EQ(KeyedDecoder::characterOf("-------"), 0u);
+}
+
+// A speed that makes no sense is held to a usable one instead of deciding
+// every gap at once or never.
+TEST(KeyedDecoder, NonsenseSpeedIsHeldToAUsableOne)
+{
+    struct Case {
+        double in;
+        double unit;
+    };
+    const Case cases[] = {
+        {std::nan(""), 1323.0}, {-5.0, 1323.0}, {0.0, 264.6}, {1e12, 8820.0}, {2000.0, 2000.0},
+    };
+    for (const Case& c : cases) {
+        KeyedDecoder decoder({c.in, true});
+        EXPECT_NEAR(decoder.unitEstimate(), c.unit, 1e-9) << c.in;
+        decoder.setUnitFrames(661.5);
+        EXPECT_EQ(decoder.unitEstimate(), 661.5);
+    }
+}
+
+// The paddles squeezed without a pause: the run is cut into unknown pieces of
+// at most 16 elements, each marked, with every mark counted once.
+TEST(KeyedDecoder, EndlessRunIsCutIntoMarkedPieces)
+{
+    IambicKeyer keyer;
+    std::vector<KeyEdge> edges;
+    keyer.contact({Contact::Dit, true, 0});
+    keyer.contact({Contact::Dah, true, 0});
+    // 40 elements, 20 dits and 20 dahs at 6 units a pair, and the one more dit
+    // that mode B owes when the squeeze is let go during a dah.
+    keyer.contact({Contact::Dit, false, 20 * 6 * 1323 - 100});
+    keyer.contact({Contact::Dah, false, 20 * 6 * 1323 - 100});
+    keyer.advance(200 * 1323, edges);
+    std::vector<Decoded> events;
+    EXPECT_EQ(decode(edges, {1323.0, true}, &events),
+              "[.-.-.-.-.-.-.-.-][.-.-.-.-.-.-.-.-][.-.-.-.-.]");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].firstMark, 16);
+    EXPECT_EQ(events[2].firstMark, 32);
+    EXPECT_EQ(events[2].markCount, 9);
+}
+
+// A key held down for seconds (or a long pause) neither throws the estimate of
+// the sender's speed nor the text keyed after it.
+TEST(KeyedDecoder, LongHoldDoesNotThrowTheSpeed)
+{
+    std::vector<KeyEdge> edges{{0, true}, {10 * 22050, false}};
+    auto rest = HumanSender({.wpm = 20.0, .jitter = 0.1, .origin = 12 * 22050}).key("PARIS PARIS");
+    edges.insert(edges.end(), rest.begin(), rest.end());
+    EXPECT_EQ(decode(edges, straightAt(20.0)), "T PARIS PARIS");
 }

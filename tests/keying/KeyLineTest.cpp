@@ -1,4 +1,5 @@
 #include "keying/Debounce.h"
+#include "keying/IambicKeyer.h"
 #include "keying/StraightKey.h"
 #include "keying/StuckKey.h"
 
@@ -31,9 +32,10 @@ std::vector<ContactChange> bouncy(Contact contact, std::int64_t close, std::int6
     return out;
 }
 
-std::vector<KeyEdge> runStraight(const std::vector<ContactChange>& changes, int debounceMs, std::int64_t until)
+std::vector<KeyEdge> run(std::unique_ptr<KeySource> key, const std::vector<ContactChange>& changes, int debounceMs,
+                         std::int64_t until)
 {
-    DebouncedSource source(std::make_unique<StraightKey>(), debounceFrames(debounceMs));
+    DebouncedSource source(std::move(key), debounceFrames(debounceMs));
     std::vector<KeyEdge> edges;
     std::size_t next = 0;
     for (std::int64_t to = 256; to <= until; to += 256) {
@@ -50,14 +52,23 @@ std::vector<KeyEdge> runStraight(const std::vector<ContactChange>& changes, int 
 // first touch: the debounce adds no delay.
 TEST(Debounce, BounceMakesOneElement)
 {
-    const auto edges = runStraight(bouncy(Contact::Straight, 1000, 5000), 5, 20000);
+    const auto edges = run(std::make_unique<StraightKey>(), bouncy(Contact::Straight, 1000, 5000), 5, 20000);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_TRUE(edges[0].down);
     EXPECT_EQ(edges[0].frame, 1000);
     EXPECT_FALSE(edges[1].down);
     EXPECT_EQ(edges[1].frame, 5000);
     // Without a debounce the same contact makes a burst of marks.
-    EXPECT_GT(runStraight(bouncy(Contact::Straight, 1000, 5000), 0, 20000).size(), 6u);
+    EXPECT_GT(run(std::make_unique<StraightKey>(), bouncy(Contact::Straight, 1000, 5000), 0, 20000).size(), 6u);
+}
+
+// On a paddle, bounce when it is let go would read as a new closure in the
+// dit's own space, and dit memory would send a second dit.
+TEST(Debounce, BouncingPaddleSendsOneDit)
+{
+    const auto changes = bouncy(Contact::Dit, 1000, 1500);
+    EXPECT_EQ(run(std::make_unique<IambicKeyer>(), changes, 5, 20000).size(), 2u);
+    EXPECT_EQ(run(std::make_unique<IambicKeyer>(), changes, 0, 20000).size(), 4u);
 }
 
 // A tap shorter than the debounce time still ends: the contact settles to open

@@ -130,7 +130,7 @@ TEST(SerialKey, LinesBecomeContactChanges)
 }
 
 // Polled on its own thread: a closure reaches the sink; the port vanishing
-// mid-session ends polling with a message and lets the key up.
+// mid-sitting ends polling with a message and lets the key up.
 TEST(SerialKey, PortThatVanishesEndsPollingWithAMessage)
 {
     auto shared = std::make_shared<FakeLines::Shared>();
