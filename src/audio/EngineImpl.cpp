@@ -207,7 +207,7 @@ WakeNotifier::Verdict AudioEngine::Impl::checkIdleWake()
 
 bool AudioEngine::Impl::nothingToPlay() const
 {
-    // A sending session keeps the output open: its next key-down must not wait
+    // Live keying keeps the output open: its next key-down must not wait
     // for a device to start.
     return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active() && !sidetoneTrack.attached() &&
            !sidetoneTrack.sounding(frontier);

@@ -8,7 +8,7 @@ namespace ditmora::audio {
 
 namespace {
 
-// An open tone's end: far beyond any session, yet safe to round to 64 bits.
+// An open tone's end: far beyond any sitting, yet safe to round to 64 bits.
 constexpr double kOpenEnd = 1e15;
 
 // The largest block the engine mixes at once.

@@ -32,7 +32,7 @@ public:
     };
 
     // Wakes a resting output and keeps it open until stop(). `source` is not
-    // owned and must outlive the session (stop() before it goes).
+    // owned and must outlive the sending (stop() before it goes).
     void start(keying::KeySource* source, const Options& options);
     // Silences the tone and detaches the key.
     void stop();

@@ -8,7 +8,7 @@ namespace ditmora::keying {
 namespace {
 
 constexpr double kFramesPerSecond = 22050.0;
-// Edges kept for drawing: far more than a strip shows, so a long session does
+// Edges kept for drawing: far more than a strip shows, so a long sitting does
 // not grow without end.
 constexpr std::size_t kMaxEdges = 4000;
 

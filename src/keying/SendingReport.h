@@ -2,11 +2,11 @@
 
 #include <QString>
 
-#include "keying/SendingSession.h"
+#include "keying/KeyedText.h"
 
 namespace ditmora::keying {
 
-// The judged session in plain words: the text and what was read, the accuracy,
+// The judged sitting in plain words: the text and what was read, the accuracy,
 // and the fist against the ideal 1, 3 and 7 units at the set speed.
 QString sendingReport(const SendingResult& result);
 

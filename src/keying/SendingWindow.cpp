@@ -91,9 +91,9 @@ SendingWindow::SendingWindow(Environment environment, QWidget* parent)
 SendingWindow::~SendingWindow()
 {
     env_.engine->sidetone().setNotify({});
-    if (session_) {
-        // Closing the program mid-session keeps what was keyed.
-        finishSession();
+    if (sending_) {
+        // Closing the program while sending keeps what was keyed.
+        finishSending();
     }
     qApp->removeEventFilter(this);
 }
@@ -203,7 +203,7 @@ void SendingWindow::buildControls()
     LabelDecoded->setFont(big);
     TextResult = new QPlainTextEdit;
     TextResult->setObjectName("TextResult");
-    TextResult->setAccessibleName(tr("Result of the session"));
+    TextResult->setAccessibleName(tr("Result of the sitting"));
     TextResult->setReadOnly(true);
     LabelStatus = new QLabel;
     LabelStatus->setObjectName("LabelStatus");
@@ -226,8 +226,8 @@ void SendingWindow::buildControls()
 
     connect(BtnNewText, &QPushButton::clicked, this, &SendingWindow::newText);
     connect(BtnRefreshPorts, &QPushButton::clicked, this, &SendingWindow::refreshPorts);
-    connect(BtnStart, &QPushButton::clicked, this, &SendingWindow::startSession);
-    connect(BtnStop, &QPushButton::clicked, this, &SendingWindow::stopSession);
+    connect(BtnStart, &QPushButton::clicked, this, &SendingWindow::startSending);
+    connect(BtnStop, &QPushButton::clicked, this, &SendingWindow::stopSending);
     connect(ComboSource, &QComboBox::currentIndexChanged, this, [this] {
         updateEnabled();
         newText();
@@ -296,7 +296,7 @@ void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
     const int port = ComboPort->findData(QString::fromStdString(s.serialPort));
     ComboPort->setCurrentIndex(port >= 0 ? port : 0);
     if (!s.serialPort.empty() && port < 0)
-        LabelStatus->setText(tr("The serial port %1 of the last session is not there now; the keyboard works.")
+        LabelStatus->setText(tr("The serial port %1 of the last sitting is not there now; the keyboard works.")
                                  .arg(QString::fromStdString(s.serialPort)));
     ComboSource->blockSignals(true);
     SpinLesson->blockSignals(true);
@@ -371,7 +371,7 @@ void SendingWindow::newText()
                                      : QString::fromLatin1(text_.data(), qsizetype(text_.size())));
 }
 
-void SendingWindow::startSession()
+void SendingWindow::startSending()
 {
     if (running())
         return;
@@ -399,7 +399,7 @@ void SendingWindow::startSession()
         inner = std::make_unique<StraightKey>();
     }
     source_ = std::make_unique<DebouncedSource>(std::move(inner), debounceFrames(s.debounceMs));
-    session_.emplace(text_, s.wpm, keyer);
+    sending_.emplace(text_, s.wpm, keyer);
     stuck_ = false;
     Strip->clear();
     LabelDecoded->clear();
@@ -433,16 +433,16 @@ void SendingWindow::startSerial(const QString& port)
     });
 }
 
-void SendingWindow::stopSession()
+void SendingWindow::stopSending()
 {
     if (!running())
         return;
-    finishSession();
+    finishSending();
     updateEnabled();
     newText();
 }
 
-void SendingWindow::finishSession()
+void SendingWindow::finishSending()
 {
     qApp->removeEventFilter(this);
     ticker_->stop();
@@ -455,9 +455,9 @@ void SendingWindow::finishSession()
     env_.engine->sidetone().stop();
     pullKeyed();
     source_.reset();
-    lastEdges_ = session_->edges();
-    SendingResult result = session_->finish(env_.engine->now());
-    session_.reset();
+    lastEdges_ = sending_->edges();
+    SendingResult result = sending_->finish(env_.engine->now());
+    sending_.reset();
     TextResult->setPlainText(sendingReport(result));
     LabelDecoded->setText(decodedText(result.decoded));
     if (env_.history && !result.judgement.characters.empty() && !result.decoded.empty())
@@ -469,20 +469,20 @@ void SendingWindow::finishSession()
 
 std::vector<KeyEdge> SendingWindow::keyedEdges() const
 {
-    return session_ ? session_->edges() : lastEdges_;
+    return sending_ ? sending_->edges() : lastEdges_;
 }
 
 void SendingWindow::pullKeyed()
 {
-    if (!session_)
+    if (!sending_)
         return;
     scratch_.clear();
     bool stuck = false;
     env_.engine->sidetone().take(scratch_, &stuck);
     if (!scratch_.empty()) {
-        session_->add(scratch_);
+        sending_->add(scratch_);
         Strip->add(scratch_);
-        LabelDecoded->setText(decodedText(session_->decoded()));
+        LabelDecoded->setText(decodedText(sending_->decoded()));
     }
     if (stuck != stuck_) {
         stuck_ = stuck;
@@ -495,15 +495,15 @@ void SendingWindow::pullKeyed()
 
 void SendingWindow::tick()
 {
-    if (!session_)
+    if (!sending_)
         return;
     pullKeyed();
     const std::int64_t now = env_.engine->now();
     Strip->setNow(now);
-    const std::size_t before = session_->decoded().size();
-    session_->advance(now);
-    if (session_->decoded().size() != before)
-        LabelDecoded->setText(decodedText(session_->decoded()));
+    const std::size_t before = sending_->decoded().size();
+    sending_->advance(now);
+    if (sending_->decoded().size() != before)
+        LabelDecoded->setText(decodedText(sending_->decoded()));
 }
 
 void SendingWindow::releaseKeys()
@@ -517,7 +517,7 @@ void SendingWindow::releaseKeys()
 bool SendingWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !session_)
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !sending_)
         return QWidget::eventFilter(watched, event);
     // Only keys typed into this window key; anywhere else they do what they do there.
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -541,14 +541,14 @@ bool SendingWindow::eventFilter(QObject* watched, QEvent* event)
 void SendingWindow::changeEvent(QEvent* event)
 {
     // Focus gone: the release of a key held now would never arrive here.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && session_)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && sending_)
         releaseKeys();
     QWidget::changeEvent(event);
 }
 
 void SendingWindow::closeEvent(QCloseEvent* event)
 {
-    stopSession();
+    stopSending();
     saveSettings();
     QWidget::closeEvent(event);
 }

@@ -9,7 +9,7 @@
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
 #include "keying/ModemLines.h"
-#include "keying/SendingSession.h"
+#include "keying/KeyedText.h"
 #include "keying/SendingText.h"
 
 class QCheckBox;
@@ -37,10 +37,10 @@ class SerialKey;
 // Sending practice: a text to send, the key (keyboard or serial port, straight
 // or paddles), the sidetone through the program's sound, a live strip of what
 // was keyed and the text read from it; at the end the copy judged against the
-// text and the fist analysed. Sessions go to the history as sending.
+// text and the fist analysed. Each sitting goes to the history as sending.
 //
-// Keys are taken only while a session runs and this window is the active one;
-// while the main window plays an exercise they do nothing (and a session does
+// Keys are taken only while sending runs and this window is the active one;
+// while the main window plays an exercise they do nothing (and sending does
 // not start until it has stopped).
 class SendingWindow : public QWidget {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
         QString settingsFile;               // empty: nothing is kept
         std::function<int()> pitch;         // the main window's pitch, Hz
         std::function<bool()> mainPlaying;  // the main window is sounding now
-        stats::LearnerHistory* history = nullptr;  // null: sessions are not recorded
+        stats::LearnerHistory* history = nullptr;  // null: nothing is recorded
         // The serial ports present and a port's lines; empty: the real ones
         // through Qt Serial Port.
         std::function<std::vector<PortInfo>()> ports;
@@ -60,9 +60,9 @@ public:
     explicit SendingWindow(Environment environment, QWidget* parent = nullptr);
     ~SendingWindow() override;
 
-    void startSession();
-    void stopSession();
-    bool running() const { return session_.has_value(); }
+    void startSending();
+    void stopSending();
+    bool running() const { return sending_.has_value(); }
 
     // The next text's seed (tests fix it).
     void setSeed(std::uint32_t seed) { seed_ = seed; }
@@ -70,7 +70,7 @@ public:
     void newText();
     const std::string& text() const { return text_; }
     const std::optional<SendingResult>& lastResult() const { return lastResult_; }
-    // Keyed edges of the session running (or of the last one).
+    // Keyed edges of the sitting running (or of the last one).
     std::vector<KeyEdge> keyedEdges() const;
 
     QComboBox* ComboSource = nullptr;
@@ -115,20 +115,20 @@ private:
     void pullKeyed();
     void tick();
     void releaseKeys();
-    void finishSession();
+    void finishSending();
 
     Environment env_;
     KeyboardKeys keys_;
     std::unique_ptr<KeySource> source_;
     std::unique_ptr<SerialKey> serial_;
-    std::optional<SendingSession> session_;
+    std::optional<KeyedText> sending_;
     std::optional<SendingResult> lastResult_;
     std::string text_;
     std::uint32_t seed_;
     QTimer* ticker_ = nullptr;
     bool stuck_ = false;
     std::vector<KeyEdge> scratch_;
-    std::vector<KeyEdge> lastEdges_;  // of the session judged last
+    std::vector<KeyEdge> lastEdges_;  // of the sitting judged last
 };
 
 }  // namespace ditmora::keying

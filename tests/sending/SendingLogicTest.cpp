@@ -5,7 +5,7 @@
 
 #include "keying/HumanSending.h"
 #include "keying/SendingRecord.h"
-#include "keying/SendingSession.h"
+#include "keying/KeyedText.h"
 #include "keying/SendingText.h"
 #include "stats/HistoryFigures.h"
 #include "stats/HistoryReader.h"
@@ -19,9 +19,9 @@ constexpr double kUnit20 = 1323.0;  // frames per unit at 20 WPM
 // Keys `keyed` exactly at 20 WPM and judges it against `text`.
 SendingResult judged(const std::string& text, const std::vector<KeyEdge>& edges)
 {
-    SendingSession session(text, 20, false);
-    session.add(edges);
-    return session.finish(edges.empty() ? 0 : edges.back().frame + 20 * std::int64_t(kUnit20));
+    KeyedText keyedText(text, 20, false);
+    keyedText.add(edges);
+    return keyedText.finish(edges.empty() ? 0 : edges.back().frame + 20 * std::int64_t(kUnit20));
 }
 
 std::vector<KeyEdge> keyed(const std::string& text)
@@ -29,7 +29,7 @@ std::vector<KeyEdge> keyed(const std::string& text)
     return HumanSender({}).key(text);
 }
 
-TEST(SendingSession, JudgesWhatWasKeyedAgainstTheText)
+TEST(KeyedText, JudgesWhatWasKeyedAgainstTheText)
 {
     struct Case {
         const char* text;
@@ -57,7 +57,7 @@ TEST(SendingSession, JudgesWhatWasKeyedAgainstTheText)
 
 // A pattern the table lacks is shown as a mark, never as a letter, and is
 // judged a mistake.
-TEST(SendingSession, UnknownPatternIsMarkedAndCountsAsWrong)
+TEST(KeyedText, UnknownPatternIsMarkedAndCountsAsWrong)
 {
     std::vector<KeyEdge> edges = keyed("T");
     std::int64_t at = edges.back().frame + std::int64_t(3 * kUnit20);

@@ -133,7 +133,7 @@ protected:
 
 // Keyed on the keyboard's straight key at 12 WPM: the sidetone sounds each mark
 // at its keyed length on the mixer, the text is read back as it is sent, the
-// fist is measured against 1 and 3 units, and the session lands in the history
+// fist is measured against 1 and 3 units, and the sitting lands in the history
 // as sending.
 TEST_F(SendingWindowTest, StraightKeyIsHeardDecodedJudgedAndRecorded)
 {
@@ -193,10 +193,10 @@ TEST_F(SendingWindowTest, StraightKeyIsHeardDecodedJudgedAndRecorded)
     }
 }
 
-// Keys do nothing before a session, while the main window plays an exercise,
-// or when another window is the active one; a session does not start over a
+// Keys do nothing before Start, while the main window plays an exercise,
+// or when another window is the active one; sending does not start over a
 // playing exercise.
-TEST_F(SendingWindowTest, KeysOutsideASessionOrDuringAnExerciseAreIgnored)
+TEST_F(SendingWindowTest, KeysBeforeStartElsewhereOrDuringAnExerciseAreIgnored)
 {
     test::ToneRecorder recorder(engine);
     ownText("e", 20);

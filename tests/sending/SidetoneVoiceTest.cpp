@@ -21,17 +21,17 @@ using namespace std::chrono;
 
 constexpr std::int64_t kRise = 110;  // 5 ms
 
-struct Session {
+struct Keying {
     AudioEngine& engine;
     keying::StraightKey line;
     std::vector<keying::KeyEdge> edges;
     bool stuck = false;
 
-    Session(AudioEngine& e, double stuckSeconds = 10.0) : engine(e)
+    Keying(AudioEngine& e, double stuckSeconds = 10.0) : engine(e)
     {
         engine.sidetone().start(&line, {600, 5.0, stuckSeconds});
     }
-    ~Session() { engine.sidetone().stop(); }
+    ~Keying() { engine.sidetone().stop(); }
     std::int64_t key(bool down) { return engine.sidetone().contact(Contact::Straight, down); }
     void takeUntil(std::size_t count)
     {
@@ -51,7 +51,7 @@ TEST(SidetoneVoice, KeyDownSoundsInTheNextBlock)
     AudioEngine engine;
     engine.open();
     test::ToneRecorder recorder(engine);
-    Session s(engine);
+    Keying s(engine);
     QTest::qWait(60);
     const std::int64_t down = s.key(true);
     QTest::qWait(120);
@@ -73,14 +73,14 @@ TEST(SidetoneVoice, KeyDownSoundsInTheNextBlock)
     EXPECT_FALSE(s.edges[1].down);
 }
 
-// A key held past the limit goes silent and the session is told; released and
+// A key held past the limit goes silent and the window is told; released and
 // keyed again, the tone is back.
 TEST(SidetoneVoice, StuckKeySilencesAndReleaseResumes)
 {
     AudioEngine engine;
     engine.open();
     test::ToneRecorder recorder(engine);
-    Session s(engine, 0.3);
+    Keying s(engine, 0.3);
     s.key(true);
     s.takeUntil(2);
     EXPECT_TRUE(s.stuck);
@@ -109,7 +109,7 @@ TEST(SidetoneVoice, MarkKeyedWhileOutputStartsIsHeardWhole)
     engine.setOutputOpener(test::LateOutput::opener(milliseconds(400), logs));
     engine.open();
     test::ToneRecorder recorder(engine);
-    Session s(engine);
+    Keying s(engine);
     const std::int64_t down = s.key(true);
     std::this_thread::sleep_for(milliseconds(100));
     const std::int64_t up = s.key(false);
@@ -121,8 +121,8 @@ TEST(SidetoneVoice, MarkKeyedWhileOutputStartsIsHeardWhole)
     EXPECT_NEAR(bursts[0].end - bursts[0].start, up - down + kRise, kBlockFrames);
 }
 
-// Without a session the key is not listened to.
-TEST(SidetoneVoice, ContactsOutsideASessionAreIgnored)
+// Before start() the key is not listened to.
+TEST(SidetoneVoice, ContactsBeforeStartAreIgnored)
 {
     AudioEngine engine;
     engine.open();

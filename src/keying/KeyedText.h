@@ -16,7 +16,7 @@ namespace ditmora::keying {
 // a letter, so it is marked and counts as a mistake.
 inline constexpr char32_t kUnknownMark = U'\u2592';
 
-// One sending session, judged: what was to be sent, what the key said, and how.
+// One sitting of sending, judged: what was to be sent, what the key said, and how.
 struct SendingResult {
     std::chrono::system_clock::time_point started;
     std::chrono::system_clock::time_point ended;
@@ -30,14 +30,14 @@ struct SendingResult {
     std::vector<CharacterFist> worst;  // the characters sent worst, worst first
 };
 
-// Collects what a session keys and decodes it as it comes. Pure: the window
+// Collects what a sitting keys and decodes it as it comes. Pure: the window
 // hands it the key's edges and the present frame.
-class SendingSession {
+class KeyedText {
 public:
     // keyer: the edges come from the iambic keyer (exact elements, judged
     // against the set speed); otherwise a straight key (the decoder follows the
     // sender's own unit).
-    SendingSession(std::string text, int wpm, bool keyer, int sampleRate = 22050);
+    KeyedText(std::string text, int wpm, bool keyer, int sampleRate = 22050);
 
     const std::string& text() const { return text_; }
     // New edges of the key line, in order.
@@ -48,7 +48,7 @@ public:
     // Decoded so far, word breaks as single spaces.
     const std::u32string& decoded() const { return decoded_; }
 
-    // Ends the session at `now`: what is pending is decided, the copy judged
+    // Ends the sitting at `now`: what is pending is decided, the copy judged
     // against the text, the fist analysed.
     SendingResult finish(std::int64_t now);
 

@@ -1,4 +1,4 @@
-#include "keying/SendingSession.h"
+#include "keying/KeyedText.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ int wordCount(const std::u32string& text)
     return words;
 }
 
-// The words of `text` a session stopped early got to: as many as were keyed
+// The words of `text` a sitting stopped early got to: as many as were keyed
 // (all of them when the sender keyed as many or more).
 std::string sentPart(const std::string& text, int words)
 {
@@ -50,7 +50,7 @@ std::string sentPart(const std::string& text, int words)
 
 }  // namespace
 
-SendingSession::SendingSession(std::string text, int wpm, bool keyer, int sampleRate)
+KeyedText::KeyedText(std::string text, int wpm, bool keyer, int sampleRate)
     : text_(std::move(text)),
       wpm_(wpm),
       keyer_(keyer),
@@ -60,7 +60,7 @@ SendingSession::SendingSession(std::string text, int wpm, bool keyer, int sample
 {
 }
 
-void SendingSession::add(const std::vector<KeyEdge>& edges)
+void KeyedText::add(const std::vector<KeyEdge>& edges)
 {
     for (const KeyEdge& e : edges) {
         edges_.push_back(e);
@@ -70,14 +70,14 @@ void SendingSession::add(const std::vector<KeyEdge>& edges)
     }
 }
 
-void SendingSession::advance(std::int64_t now)
+void KeyedText::advance(std::int64_t now)
 {
     scratch_.clear();
     decoder_.advance(now, scratch_);
     take(scratch_);
 }
 
-void SendingSession::take(const std::vector<Decoded>& out)
+void KeyedText::take(const std::vector<Decoded>& out)
 {
     for (const Decoded& d : out) {
         decodedItems_.push_back(d);
@@ -96,7 +96,7 @@ void SendingSession::take(const std::vector<Decoded>& out)
     }
 }
 
-SendingResult SendingSession::finish(std::int64_t now)
+SendingResult KeyedText::finish(std::int64_t now)
 {
     scratch_.clear();
     decoder_.flush(now, scratch_);
