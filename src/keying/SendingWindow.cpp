@@ -263,7 +263,12 @@ TextChoice SendingWindow::choiceShown() const
     c.source = TextSource(ComboSource->currentData().toInt());
     c.lesson = SpinLesson->value();
     c.count = SpinCount->value();
-    c.own = EditOwnText->text().toLatin1().toStdString();
+    // Characters beyond Latin-1 are dropped here: turned into '?' they would
+    // become a character to send.
+    for (const QChar ch : EditOwnText->text()) {
+        if (ch.unicode() < 256)
+            c.own.push_back(static_cast<char>(ch.unicode()));
+    }
     return c;
 }
 

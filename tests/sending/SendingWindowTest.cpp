@@ -334,6 +334,9 @@ TEST_F(SendingWindowTest, AccessibleAndSettingsKept)
     EXPECT_EQ(window->ComboSource->currentData().toInt(), int(TextSource::Own));
     EXPECT_EQ(window->EditOwnText->text(), "cq de");
     EXPECT_EQ(window->text(), "CQ DE");
+    // Letters the Morse table lacks are left out, never turned into '?'.
+    window->EditOwnText->setText(QString::fromUtf8("73 \u043f\u0440\u0438 es"));
+    EXPECT_EQ(window->text(), "73 ES");
     EXPECT_EQ(window->SpinWpm->value(), 27);
     EXPECT_EQ(window->ComboKeyer->currentData().toInt(), int(KeyerMode::IambicA));
     EXPECT_EQ(window->SpinWeight->value(), 60);
