@@ -36,6 +36,7 @@ echo; echo "== idle machine"
 "$build/bench/bench_idle_cpu"
 "$build/bench/bench_selftest_answer"
 "$build/bench/bench_drill_reaction"
+"$build/bench/bench_sidetone_latency" 100
 
 echo; echo "== the start of a run after a rest (plain null sink, then with module-suspend-on-idle)"
 "$build/bench/bench_late_start"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/EngineImpl.h"
+#include "audio/SidetoneVoice.h"
 #include "audio/SpeechVoice.h"
 
 namespace ditmora::audio {
@@ -118,6 +119,11 @@ NoiseVoice& AudioEngine::noise()
 SpeechVoice& AudioEngine::speech()
 {
     return impl_->speech;
+}
+
+SidetoneVoice& AudioEngine::sidetone()
+{
+    return impl_->sidetone;
 }
 
 std::int64_t AudioEngine::now() const

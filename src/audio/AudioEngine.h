@@ -15,6 +15,7 @@ namespace ditmora::audio {
 class ToneVoice;
 class NoiseVoice;
 class SpeechVoice;
+class SidetoneVoice;
 
 inline constexpr int kSampleRate = 22050;     // frames per second, everywhere
 inline constexpr int kNoiseBufferBytes = 8192;  // 2048 stereo 16-bit frames
@@ -76,6 +77,8 @@ public:
     ToneVoice& tone();
     NoiseVoice& noise();
     SpeechVoice& speech();
+    // The live key's tone, mixed at once rather than on the shared timeline.
+    SidetoneVoice& sidetone();
 
     // Current position of the scheduling clock, in frames.
     std::int64_t now() const;

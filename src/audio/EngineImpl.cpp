@@ -30,9 +30,11 @@ AudioEngine::Impl::Impl()
                    }
                },
                kHealthCheckInterval),
+      sidetoneNotifier([] { return WakeNotifier::Verdict{}; }, [] {}, std::chrono::hours(1)),
       tone(*this),
       noise(*this),
-      speech(*this)
+      speech(*this),
+      sidetone(*this)
 {
     // The mixer always has something driving it, so the voices move in real time
     // even before open() and on machines without any sound device.
@@ -43,6 +45,7 @@ AudioEngine::Impl::Impl()
 AudioEngine::Impl::~Impl()
 {
     notifier.shutdown();
+    sidetoneNotifier.shutdown();
     std::lock_guard lock(outputMutex);
     closeOutputs();
 }
@@ -54,6 +57,7 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
         std::int64_t first = 0;
         NoiseRing::MixEvents events;
         bool started = false;
+        bool keyed = false;
         {
             std::lock_guard lock(mutex);
             const SteadyTime t = SteadyClock::now();
@@ -71,6 +75,7 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             toneTrack.mixInto(accumulator.data(), first, n);
             speechTrack.mixInto(accumulator.data(), first, n);
             events = noiseRing.mixInto(accumulator.data(), n);
+            keyed = sidetoneTrack.mixInto(accumulator.data(), first, n, sidetone.presentFrame());
             applyGain(accumulator.data(), out, n, gain);
             frontier += n;
             if (outputStart == OutputStart::Prebuffered && firstBlockEnd == 0)
@@ -88,6 +93,8 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
         // (the player's turn, a display step) looks again.
         if (started || events.bufferFinished || events.wentInactive)
             notifier.wakeNow();
+        if (keyed)
+            sidetoneNotifier.wakeNow();
         out += 2 * n;
         frames -= n;
     }
@@ -200,7 +207,10 @@ WakeNotifier::Verdict AudioEngine::Impl::checkIdleWake()
 
 bool AudioEngine::Impl::nothingToPlay() const
 {
-    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active();
+    // Live keying keeps the output open: its next key-down must not wait
+    // for a device to start.
+    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active() && !sidetoneTrack.attached() &&
+           !sidetoneTrack.sounding(frontier);
 }
 
 bool AudioEngine::Impl::quietSince(SteadyTime t) const

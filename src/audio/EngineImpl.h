@@ -11,6 +11,8 @@
 #include "audio/OutputDevice.h"
 #include "audio/SampleClock.h"
 #include "audio/SdlOutput.h"
+#include "audio/SidetoneTrack.h"
+#include "audio/SidetoneVoice.h"
 #include "audio/SilentClock.h"
 #include "audio/SpeechTrack.h"
 #include "audio/SpeechVoice.h"
@@ -92,6 +94,7 @@ struct AudioEngine::Impl {
     std::int64_t outputLatency = 0;
     ToneTrack toneTrack;
     SpeechTrack speechTrack;
+    SidetoneTrack sidetoneTrack;
     // The sound timeline shared by the voices that take turns (the tone, pauses,
     // and any voice that takes a span): one past the last frame taken.
     std::int64_t timelineEnd = 0;
@@ -118,9 +121,13 @@ struct AudioEngine::Impl {
     OutputTap tap;
 
     WakeNotifier notifier;
+    // Tells the sending side that the key made edges: a thread of its own, so
+    // the audio thread only signals and the players' wake-ups stay as they are.
+    WakeNotifier sidetoneNotifier;
     ToneVoice tone;
     NoiseVoice noise;
     SpeechVoice speech;
+    SidetoneVoice sidetone;
 };
 
 }  // namespace ditmora::audio

@@ -47,24 +47,34 @@ CourseSitting courseSitting(const CourseResult& result)
     sitting.info.wpm = c;
     sitting.info.effectiveWpm = s == c ? 0 : s;
     sitting.info.set = QStringLiteral("Koch lesson %1").arg(result.lesson);
-    const qint64 at = sitting.info.endMs;
-    for (const SentCharacter& ch : result.judgement.characters) {
+    sitting.items = judgedItems(result.judgement, sitting.info.endMs);
+    return sitting;
+}
+
+std::vector<stats::JudgedItem> judgedItems(const Judgement& judgement, qint64 atMs)
+{
+    std::vector<stats::JudgedItem> items;
+    for (const SentCharacter& ch : judgement.characters) {
         stats::JudgedItem item;
-        item.atMs = at;
+        item.atMs = atMs;
         item.sent = characterText(ch.sent);
         item.verdict = historyVerdict(ch.verdict);
         if (ch.verdict == Verdict::Mistaken)
             item.received = characterText(ch.typed);
         else if (ch.verdict == Verdict::Copied)
             item.received = item.sent;
-        sitting.items.push_back(item);
+        items.push_back(item);
     }
-    return sitting;
+    return items;
 }
 
 void recordCourseResult(stats::LearnerHistory& history, const CourseResult& result)
 {
-    const CourseSitting sitting = courseSitting(result);
+    recordSitting(history, courseSitting(result));
+}
+
+void recordSitting(stats::LearnerHistory& history, const CourseSitting& sitting)
+{
     if (sitting.items.empty())
         return;
     const auto id = history.beginSitting(sitting.info);

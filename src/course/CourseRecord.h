@@ -21,6 +21,14 @@ struct CourseSitting {
 
 CourseSitting courseSitting(const CourseResult& result);
 
+// One answer per sent character of a judgement, all judged at `atMs`: a copy
+// made while the sound plays (or a text keyed) has no answer time of its own.
+std::vector<stats::JudgedItem> judgedItems(const Judgement& judgement, qint64 atMs);
+
+// Adds a judged sitting to the learner's history; nothing when it judged no
+// character.
+void recordSitting(stats::LearnerHistory& history, const CourseSitting& sitting);
+
 // Adds the session to the learner's history (and so to its weak-character
 // weighting).
 void recordCourseResult(stats::LearnerHistory& history, const CourseResult& result);

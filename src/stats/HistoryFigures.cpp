@@ -67,9 +67,10 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
         const JudgedItem& item = row.item;
         ++figures.items;
         const bool correct = item.verdict == Verdict::Correct;
-        // A course copy is typed while the sound goes on: its answers have no
-        // time of their own and must not pull the medians towards zero.
-        const bool timed = row.sitting.kind != SittingKind::Course;
+        // A course copy is typed while the sound goes on, and a keyed text is
+        // judged as a whole: their answers have no time of their own and must
+        // not pull the medians towards zero.
+        const bool timed = row.sitting.kind != SittingKind::Course && row.sitting.kind != SittingKind::Sending;
         SittingSum& s = sittings[row.sittingId];
         s.point.sittingId = row.sittingId;
         s.point.startMs = row.sitting.startMs;

@@ -4,6 +4,16 @@
 
 namespace ditmora::stats {
 
+namespace {
+
+// The weighting is about copying by ear; sending is judged on the fist.
+bool learnsFrom(SittingKind kind)
+{
+    return kind != SittingKind::Sending;
+}
+
+}  // namespace
+
 LearnerHistory::LearnerHistory(const QString& path, QObject* parent) : QObject(parent), store_(path, this)
 {
     // Read once, before anything of this run is written: answers of this run are
@@ -12,14 +22,26 @@ LearnerHistory::LearnerHistory(const QString& path, QObject* parent) : QObject(p
     QString error;
     if (readHistory(path, &rows, &error, kLearnItems)) {
         learned_.reserve(rows.size());
-        for (HistoryRow& row : rows)
-            learned_.push_back(std::move(row.item));
+        for (HistoryRow& row : rows) {
+            if (learnsFrom(row.sitting.kind))
+                learned_.push_back(std::move(row.item));
+        }
     }
+}
+
+HistoryStore::SittingId LearnerHistory::beginSitting(const SittingInfo& info)
+{
+    const HistoryStore::SittingId id = store_.beginSitting(info);
+    if (!learnsFrom(info.kind))
+        notLearned_.insert(id);
+    return id;
 }
 
 void LearnerHistory::record(HistoryStore::SittingId sitting, const JudgedItem& item)
 {
     store_.recordItem(sitting, item);
+    if (notLearned_.contains(sitting))
+        return;
     learned_.push_back(item);
     for (auto& [set, weighting] : weightings_)
         weighting.learnFrom(item);

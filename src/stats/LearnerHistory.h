@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace ditmora {
@@ -26,7 +27,7 @@ public:
 
     HistoryStore& store() { return store_; }
 
-    HistoryStore::SittingId beginSitting(const SittingInfo& info) { return store_.beginSitting(info); }
+    HistoryStore::SittingId beginSitting(const SittingInfo& info);
     void record(HistoryStore::SittingId sitting, const JudgedItem& item);
     void endSitting(HistoryStore::SittingId sitting, qint64 endMs) { store_.endSitting(sitting, endMs); }
 
@@ -46,6 +47,9 @@ private:
     bool weakFirst_ = false;
     std::vector<JudgedItem> learned_;  // oldest first
     std::map<QString, WeakCharacters> weightings_;
+    // Sittings of this run whose answers the weighting does not learn from: a
+    // character keyed badly says nothing about how well it is heard.
+    std::set<HistoryStore::SittingId> notLearned_;
 };
 
 }  // namespace ditmora::stats

@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
+#include "keying/SendingWindow.h"
 #include "player/CharPlayer.h"
 #include "selftest/SpokenResults.h"
 #include "stats/DrillWindow.h"
@@ -64,6 +65,7 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
 PracticeMenu::~PracticeMenu()
 {
     // The windows are top-level (no parent): they go with the menu.
+    delete sendingWindow_;
     delete drillWindow_;
     delete statsWindow_;
 }
@@ -89,6 +91,10 @@ void PracticeMenu::addHistoryEntries()
     QAction* drill = menu_->addAction(tr("Character &drill..."), this, &PracticeMenu::showDrill);
     drill->setObjectName("ActionCharacterDrill");
     drill->setShortcut(QKeySequence(tr("Ctrl+Shift+D")));
+
+    QAction* sending = menu_->addAction(tr("Se&nding practice..."), this, &PracticeMenu::showSending);
+    sending->setObjectName("ActionSendingPractice");
+    sending->setShortcut(QKeySequence(tr("Ctrl+Shift+K")));
 
     weakFirst_ = menu_->addAction(tr("&Weak characters first"));
     weakFirst_->setObjectName("ActionWeakFirst");
@@ -140,6 +146,22 @@ void PracticeMenu::showStatistics()
     statsWindow_->show();
     statsWindow_->raise();
     statsWindow_->activateWindow();
+}
+
+void PracticeMenu::showSending()
+{
+    if (!sendingWindow_) {
+        keying::SendingWindow::Environment env;
+        env.engine = &form_.audio();
+        env.settingsFile = settingsFile();
+        env.pitch = [&form = form_] { return form.ToneFrequency; };
+        env.mainPlaying = [&form = form_] { return !form.StopRequested; };
+        env.history = form_.history;
+        sendingWindow_ = new keying::SendingWindow(std::move(env));
+    }
+    sendingWindow_->show();
+    sendingWindow_->raise();
+    sendingWindow_->activateWindow();
 }
 
 void PracticeMenu::showDrill()

@@ -11,6 +11,10 @@ namespace ditmora::course {
 class CourseMenu;
 }
 
+namespace ditmora::keying {
+class SendingWindow;
+}
+
 namespace ditmora::stats {
 class DrillWindow;
 class StatsWindow;
@@ -42,6 +46,9 @@ public:
     // Opens (or raises) the statistics window and the character drill.
     void showStatistics();
     void showDrill();
+    // "Sending practice...": the sending window, built on first use.
+    void showSending();
+    keying::SendingWindow* sendingWindow() const { return sendingWindow_; }
     // "Export audio...": the export window, built on first use.
     ExportAudioWindow* exportWindow();
 
@@ -58,6 +65,7 @@ private:
     QAction* weakFirst_ = nullptr;
     stats::StatsWindow* statsWindow_ = nullptr;
     stats::DrillWindow* drillWindow_ = nullptr;
+    keying::SendingWindow* sendingWindow_ = nullptr;
     ExportAudioWindow* exportWindow_ = nullptr;
 };
 

@@ -1,0 +1,561 @@
+#include "keying/SendingWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QApplication>
+#include <random>
+
+#include "app/IniFile.h"
+#include "audio/AudioEngine.h"
+#include "audio/SidetoneVoice.h"
+#include "course/KochOrder.h"
+#include "keying/Debounce.h"
+#include "keying/IambicKeyer.h"
+#include "keying/KeyStrip.h"
+#include "keying/ModemLines.h"
+#include "keying/SendingRecord.h"
+#include "keying/SendingReport.h"
+#include "keying/SerialKey.h"
+#include "keying/StraightKey.h"
+#include "stats/LearnerHistory.h"
+
+namespace ditmora::keying {
+
+namespace {
+
+// The text choice, beside the key's settings in the same section.
+constexpr const char* kSourceKey = "TextSource";
+constexpr const char* kLessonKey = "TextLesson";
+constexpr const char* kCountKey = "TextCount";
+constexpr const char* kOwnKey = "OwnText";
+
+// How often the strip scrolls and the decoder decides what a pause ended.
+constexpr int kTickMs = 40;
+
+int toInt(const std::string& s, int fallback)
+{
+    bool ok = false;
+    const int v = QString::fromStdString(s).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QSpinBox* spin(const char* name, const QString& accessible, int min, int max)
+{
+    auto* s = new QSpinBox;
+    s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(accessible);
+    s->setRange(min, max);
+    return s;
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+SendingWindow::SendingWindow(Environment environment, QWidget* parent)
+    : QWidget(parent, Qt::Window), env_(std::move(environment)), seed_(std::random_device{}())
+{
+    setObjectName("SendingWindow");
+    setWindowTitle(tr("Sending practice"));
+    setAccessibleName(tr("Sending practice"));
+    buildControls();
+    loadSettings();
+    newText();
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(kTickMs);
+    connect(ticker_, &QTimer::timeout, this, &SendingWindow::tick);
+    env_.engine->sidetone().setNotify([this] {
+        QMetaObject::invokeMethod(this, [this] { pullKeyed(); }, Qt::QueuedConnection);
+    });
+    updateEnabled();
+}
+
+SendingWindow::~SendingWindow()
+{
+    env_.engine->sidetone().setNotify({});
+    if (sending_) {
+        // Closing the program while sending keeps what was keyed.
+        finishSending();
+    }
+    qApp->removeEventFilter(this);
+}
+
+void SendingWindow::buildControls()
+{
+    ComboSource = new QComboBox;
+    ComboSource->setObjectName("ComboSource");
+    ComboSource->setAccessibleName(tr("Text to send"));
+    ComboSource->addItem(tr("Koch lesson groups"), int(TextSource::KochLesson));
+    ComboSource->addItem(tr("Words"), int(TextSource::Words));
+    ComboSource->addItem(tr("Call signs"), int(TextSource::CallSigns));
+    ComboSource->addItem(tr("Own text"), int(TextSource::Own));
+    const int lessons = course::builtInOrder(course::OrderKind::Lcwo).lessonCount();
+    SpinLesson = spin("SpinLesson", tr("Koch lesson"), 1, lessons);
+    SpinCount = spin("SpinCount", tr("Groups, words or calls in the text"), TextChoice::kMinCount, TextChoice::kMaxCount);
+    EditOwnText = new QLineEdit;
+    EditOwnText->setObjectName("EditOwnText");
+    EditOwnText->setAccessibleName(tr("Own text to send"));
+    EditOwnText->setMaxLength(int(kMaxOwnText) * 2);
+    BtnNewText = new QPushButton(tr("&New text"));
+    BtnNewText->setObjectName("BtnNewText");
+    BtnNewText->setAccessibleName(tr("Draw a new text"));
+    LabelText = new QLabel;
+    LabelText->setObjectName("LabelText");
+    LabelText->setAccessibleName(tr("The text to send"));
+    LabelText->setTextFormat(Qt::PlainText);
+    LabelText->setWordWrap(true);
+    LabelText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont big = LabelText->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    LabelText->setFont(big);
+
+    auto* textBox = new QGroupBox(tr("Text"));
+    auto* textForm = new QFormLayout(textBox);
+    textForm->addRow(buddyLabel(tr("Te&xt:"), ComboSource), ComboSource);
+    textForm->addRow(buddyLabel(tr("&Lesson:"), SpinLesson), SpinLesson);
+    textForm->addRow(buddyLabel(tr("&Count:"), SpinCount), SpinCount);
+    textForm->addRow(buddyLabel(tr("&Own text:"), EditOwnText), EditOwnText);
+    textForm->addRow(BtnNewText);
+
+    ComboKeyer = new QComboBox;
+    ComboKeyer->setObjectName("ComboKeyer");
+    ComboKeyer->setAccessibleName(tr("Key"));
+    ComboKeyer->addItem(tr("Straight key"), int(KeyerMode::Straight));
+    ComboKeyer->addItem(tr("Paddles, iambic A"), int(KeyerMode::IambicA));
+    ComboKeyer->addItem(tr("Paddles, iambic B"), int(KeyerMode::IambicB));
+    ComboPort = new QComboBox;
+    ComboPort->setObjectName("ComboPort");
+    ComboPort->setAccessibleName(tr("Serial port of the key"));
+    BtnRefreshPorts = new QPushButton(tr("&Refresh ports"));
+    BtnRefreshPorts->setObjectName("BtnRefreshPorts");
+    BtnRefreshPorts->setAccessibleName(tr("Look for serial ports again"));
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(ComboPort, 1);
+    portRow->addWidget(BtnRefreshPorts);
+    LabelKeys = new QLabel;
+    LabelKeys->setObjectName("LabelKeys");
+    LabelKeys->setAccessibleName(tr("Keyboard keys of the key"));
+    LabelKeys->setTextFormat(Qt::PlainText);
+    LabelKeys->setWordWrap(true);
+    SpinWpm = spin("SpinWpm", tr("Speed in words per minute"), KeyingSettings::kMinWpm, KeyingSettings::kMaxWpm);
+    SpinWeight = spin("SpinWeight", tr("Keyer weight in percent"), KeyingSettings::kMinWeight, KeyingSettings::kMaxWeight);
+    SpinDebounce = spin("SpinDebounce", tr("Debounce time in milliseconds"), 0, KeyingSettings::kMaxDebounceMs);
+    SpinStuck = spin("SpinStuck", tr("Seconds after which a held key counts as stuck"), KeyingSettings::kMinStuckSeconds,
+                     KeyingSettings::kMaxStuckSeconds);
+    ChkDitMemory = new QCheckBox(tr("Dit &memory"));
+    ChkDitMemory->setObjectName("ChkDitMemory");
+    ChkDitMemory->setAccessibleName(tr("Dit memory of the keyer"));
+    ChkDahMemory = new QCheckBox(tr("D&ah memory"));
+    ChkDahMemory->setObjectName("ChkDahMemory");
+    ChkDahMemory->setAccessibleName(tr("Dah memory of the keyer"));
+    auto* memoryRow = new QHBoxLayout;
+    memoryRow->addWidget(ChkDitMemory);
+    memoryRow->addWidget(ChkDahMemory);
+
+    auto* keyBox = new QGroupBox(tr("Key"));
+    auto* keyForm = new QFormLayout(keyBox);
+    keyForm->addRow(buddyLabel(tr("&Key:"), ComboKeyer), ComboKeyer);
+    keyForm->addRow(buddyLabel(tr("&Port:"), ComboPort), portRow);
+    keyForm->addRow(LabelKeys);
+    keyForm->addRow(buddyLabel(tr("Spee&d (WPM):"), SpinWpm), SpinWpm);
+    keyForm->addRow(buddyLabel(tr("&Weight (%):"), SpinWeight), SpinWeight);
+    keyForm->addRow(buddyLabel(tr("De&bounce (ms):"), SpinDebounce), SpinDebounce);
+    keyForm->addRow(buddyLabel(tr("Stuck a&fter (s):"), SpinStuck), SpinStuck);
+    keyForm->addRow(memoryRow);
+
+    BtnStart = new QPushButton(tr("&Start"));
+    BtnStart->setObjectName("BtnStart");
+    BtnStart->setAccessibleName(tr("Start sending"));
+    BtnStop = new QPushButton(tr("S&top"));
+    BtnStop->setObjectName("BtnStop");
+    BtnStop->setAccessibleName(tr("Stop sending and judge"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnStart);
+    buttons->addWidget(BtnStop);
+    buttons->addStretch(1);
+
+    Strip = new KeyStrip;
+    Strip->setObjectName("Strip");
+    Strip->setAccessibleName(tr("What was keyed, against the ideal dits and dahs"));
+    LabelDecoded = new QLabel;
+    LabelDecoded->setObjectName("LabelDecoded");
+    LabelDecoded->setAccessibleName(tr("The text read from the key"));
+    LabelDecoded->setTextFormat(Qt::PlainText);
+    LabelDecoded->setWordWrap(true);
+    LabelDecoded->setFont(big);
+    TextResult = new QPlainTextEdit;
+    TextResult->setObjectName("TextResult");
+    TextResult->setAccessibleName(tr("Result of the sitting"));
+    TextResult->setReadOnly(true);
+    LabelStatus = new QLabel;
+    LabelStatus->setObjectName("LabelStatus");
+    LabelStatus->setAccessibleName(tr("Status"));
+    LabelStatus->setTextFormat(Qt::PlainText);
+    LabelStatus->setWordWrap(true);
+
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(textBox, 1);
+    settingsRow->addWidget(keyBox, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(settingsRow);
+    layout->addWidget(LabelText);
+    layout->addLayout(buttons);
+    layout->addWidget(Strip);
+    layout->addWidget(LabelDecoded);
+    layout->addWidget(buddyLabel(tr("Res&ult:"), TextResult));
+    layout->addWidget(TextResult, 1);
+    layout->addWidget(LabelStatus);
+
+    connect(BtnNewText, &QPushButton::clicked, this, &SendingWindow::newText);
+    connect(BtnRefreshPorts, &QPushButton::clicked, this, &SendingWindow::refreshPorts);
+    connect(BtnStart, &QPushButton::clicked, this, &SendingWindow::startSending);
+    connect(BtnStop, &QPushButton::clicked, this, &SendingWindow::stopSending);
+    connect(ComboSource, &QComboBox::currentIndexChanged, this, [this] {
+        updateEnabled();
+        newText();
+    });
+    connect(ComboKeyer, &QComboBox::currentIndexChanged, this, &SendingWindow::updateEnabled);
+    connect(SpinLesson, &QSpinBox::valueChanged, this, &SendingWindow::newText);
+    connect(SpinCount, &QSpinBox::valueChanged, this, &SendingWindow::newText);
+    connect(EditOwnText, &QLineEdit::textChanged, this, [this] {
+        if (choiceShown().source == TextSource::Own)
+            newText();
+    });
+    connect(SpinWpm, &QSpinBox::valueChanged, this, [this](int wpm) { Strip->setUnitFrames(1.2 / wpm * audio::kSampleRate); });
+    refreshPorts();
+}
+
+void SendingWindow::refreshPorts()
+{
+    const QString current = ComboPort->currentData().toString();
+    ComboPort->clear();
+    ComboPort->addItem(tr("Keyboard only"), QString());
+    for (const PortInfo& port : env_.ports ? env_.ports() : availablePorts()) {
+        const QString name = QString::fromStdString(port.name);
+        const QString description = QString::fromStdString(port.description);
+        ComboPort->addItem(description.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, description), name);
+    }
+    const int found = ComboPort->findData(current);
+    ComboPort->setCurrentIndex(found >= 0 ? found : 0);
+}
+
+TextChoice SendingWindow::choiceShown() const
+{
+    TextChoice c;
+    c.source = TextSource(ComboSource->currentData().toInt());
+    c.lesson = SpinLesson->value();
+    c.count = SpinCount->value();
+    // Characters beyond Latin-1 are dropped here: turned into '?' they would
+    // become a character to send.
+    for (const QChar ch : EditOwnText->text()) {
+        if (ch.unicode() < 256)
+            c.own.push_back(static_cast<char>(ch.unicode()));
+    }
+    return c;
+}
+
+KeyingSettings SendingWindow::settingsShown() const
+{
+    KeyingSettings s;
+    s.mode = KeyerMode(ComboKeyer->currentData().toInt());
+    s.wpm = SpinWpm->value();
+    s.weight = SpinWeight->value();
+    s.debounceMs = SpinDebounce->value();
+    s.stuckSeconds = SpinStuck->value();
+    s.ditMemory = ChkDitMemory->isChecked();
+    s.dahMemory = ChkDahMemory->isChecked();
+    s.keys = keys_.bindings();
+    s.serialPort = ComboPort->currentData().toString().toStdString();
+    return s;
+}
+
+void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
+{
+    ComboKeyer->setCurrentIndex(std::max(0, ComboKeyer->findData(int(s.mode))));
+    SpinWpm->setValue(s.wpm);
+    Strip->setUnitFrames(1.2 / s.wpm * audio::kSampleRate);
+    SpinWeight->setValue(s.weight);
+    SpinDebounce->setValue(s.debounceMs);
+    SpinStuck->setValue(s.stuckSeconds);
+    ChkDitMemory->setChecked(s.ditMemory);
+    ChkDahMemory->setChecked(s.dahMemory);
+    keys_.setBindings(s.keys);
+    const int port = ComboPort->findData(QString::fromStdString(s.serialPort));
+    ComboPort->setCurrentIndex(port >= 0 ? port : 0);
+    if (!s.serialPort.empty() && port < 0)
+        LabelStatus->setText(tr("The serial port %1 of the last sitting is not there now; the keyboard works.")
+                                 .arg(QString::fromStdString(s.serialPort)));
+    ComboSource->blockSignals(true);
+    SpinLesson->blockSignals(true);
+    SpinCount->blockSignals(true);
+    EditOwnText->blockSignals(true);
+    ComboSource->setCurrentIndex(std::max(0, ComboSource->findData(int(c.source))));
+    SpinLesson->setValue(c.lesson);
+    SpinCount->setValue(c.count);
+    EditOwnText->setText(QString::fromLatin1(c.own.data(), qsizetype(c.own.size())));
+    ComboSource->blockSignals(false);
+    SpinLesson->blockSignals(false);
+    SpinCount->blockSignals(false);
+    EditOwnText->blockSignals(false);
+    LabelKeys->setText(tr("Keyboard: straight key %1; paddles %2 (dit) and %3 (dah).")
+                           .arg(QString::fromStdString(bindingLabel(s.keys.straight)),
+                                QString::fromStdString(bindingLabel(s.keys.dit)),
+                                QString::fromStdString(bindingLabel(s.keys.dah))));
+}
+
+void SendingWindow::loadSettings()
+{
+    app::IniFile ini;
+    if (!env_.settingsFile.isEmpty())
+        ini.load(env_.settingsFile);
+    TextChoice c;
+    c.source = TextSource(std::clamp(toInt(ini.value(kKeyingSection, kSourceKey), 0), 0, kTextSourceCount - 1));
+    c.lesson = toInt(ini.value(kKeyingSection, kLessonKey), c.lesson);
+    c.count = std::clamp(toInt(ini.value(kKeyingSection, kCountKey), c.count), TextChoice::kMinCount, TextChoice::kMaxCount);
+    c.own = ini.value(kKeyingSection, kOwnKey);
+    showSettings(readKeyingSettings(ini), c);
+}
+
+void SendingWindow::saveSettings() const
+{
+    if (env_.settingsFile.isEmpty())
+        return;
+    app::IniFile ini;
+    ini.load(env_.settingsFile);
+    writeKeyingSettings(ini, settingsShown());
+    const TextChoice c = choiceShown();
+    ini.setValue(kKeyingSection, kSourceKey, std::to_string(int(c.source)));
+    ini.setValue(kKeyingSection, kLessonKey, std::to_string(c.lesson));
+    ini.setValue(kKeyingSection, kCountKey, std::to_string(c.count));
+    ini.setValue(kKeyingSection, kOwnKey, c.own);
+    ini.save(env_.settingsFile);
+}
+
+void SendingWindow::updateEnabled()
+{
+    const bool idle = !running();
+    const bool keyer = KeyerMode(ComboKeyer->currentData().toInt()) != KeyerMode::Straight;
+    const TextSource source = TextSource(ComboSource->currentData().toInt());
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboSource, SpinCount, BtnNewText, ComboKeyer, ComboPort,
+                                                      BtnRefreshPorts, SpinWpm, SpinDebounce, SpinStuck})
+        w->setEnabled(idle);
+    SpinLesson->setEnabled(idle && source == TextSource::KochLesson);
+    SpinCount->setEnabled(idle && source != TextSource::Own);
+    EditOwnText->setEnabled(idle && source == TextSource::Own);
+    SpinWeight->setEnabled(idle && keyer);
+    ChkDitMemory->setEnabled(idle && keyer);
+    ChkDahMemory->setEnabled(idle && keyer);
+    BtnStart->setEnabled(idle);
+    BtnStop->setEnabled(!idle);
+}
+
+void SendingWindow::newText()
+{
+    if (running())
+        return;
+    text_ = sendingText(choiceShown(), seed_++);
+    LabelText->setText(text_.empty() ? tr("(nothing to send: type a text with letters, figures or signs)")
+                                     : QString::fromLatin1(text_.data(), qsizetype(text_.size())));
+}
+
+void SendingWindow::startSending()
+{
+    if (running())
+        return;
+    if (env_.mainPlaying && env_.mainPlaying()) {
+        LabelStatus->setText(tr("The main window is playing. Stop it first, then start sending."));
+        return;
+    }
+    if (text_.empty()) {
+        LabelStatus->setText(tr("There is no text to send. Choose one, or type one with letters, figures or signs."));
+        return;
+    }
+    saveSettings();
+    const KeyingSettings s = settingsShown();
+    const bool keyer = s.mode != KeyerMode::Straight;
+    std::unique_ptr<KeySource> inner;
+    if (keyer) {
+        KeyerConfig config;
+        config.mode = s.mode == KeyerMode::IambicA ? IambicMode::A : IambicMode::B;
+        config.wpm = s.wpm;
+        config.weight = s.weight;
+        config.ditMemory = s.ditMemory;
+        config.dahMemory = s.dahMemory;
+        inner = std::make_unique<IambicKeyer>(config);
+    } else {
+        inner = std::make_unique<StraightKey>();
+    }
+    source_ = std::make_unique<DebouncedSource>(std::move(inner), debounceFrames(s.debounceMs));
+    sending_.emplace(text_, s.wpm, keyer);
+    stuck_ = false;
+    Strip->clear();
+    LabelDecoded->clear();
+    TextResult->clear();
+    LabelStatus->setText(keyer ? tr("Send the text with the paddles.") : tr("Send the text with the key."));
+    audio::SidetoneVoice::Options options;
+    options.frequency = env_.pitch ? env_.pitch() : 600;
+    options.stuckLimitSeconds = s.stuckSeconds;
+    env_.engine->sidetone().start(source_.get(), options);
+    if (!s.serialPort.empty())
+        startSerial(QString::fromStdString(s.serialPort));
+    qApp->installEventFilter(this);
+    ticker_->start();
+    updateEnabled();
+}
+
+void SendingWindow::startSerial(const QString& port)
+{
+    audio::AudioEngine* engine = env_.engine;
+    serial_ = std::make_unique<SerialKey>(
+        env_.serialLines ? env_.serialLines() : makeSerialLines(), [engine] { return engine->now(); },
+        [engine](const ContactChange& change) { engine->sidetone().contact(change.contact, change.closed); });
+    const QString error = serial_->start(port);
+    if (!error.isEmpty()) {
+        serial_.reset();
+        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(error));
+        return;
+    }
+    connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
+        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(message));
+    });
+}
+
+void SendingWindow::stopSending()
+{
+    if (!running())
+        return;
+    finishSending();
+    updateEnabled();
+    newText();
+}
+
+void SendingWindow::finishSending()
+{
+    qApp->removeEventFilter(this);
+    ticker_->stop();
+    if (serial_) {
+        serial_->stop();
+        serial_.reset();
+    }
+    releaseKeys();
+    // The key's last edges (a release just now) come with the block after it.
+    env_.engine->sidetone().stop();
+    pullKeyed();
+    source_.reset();
+    lastEdges_ = sending_->edges();
+    SendingResult result = sending_->finish(env_.engine->now());
+    sending_.reset();
+    TextResult->setPlainText(sendingReport(result));
+    LabelDecoded->setText(decodedText(result.decoded));
+    if (env_.history && !result.judgement.characters.empty() && !result.decoded.empty())
+        course::recordSitting(*env_.history,
+                              sendingSitting(result, QString::fromStdString(sourceName(choiceShown()))));
+    LabelStatus->setText(result.decoded.empty() ? tr("Nothing was keyed.") : tr("Judged."));
+    lastResult_ = std::move(result);
+}
+
+std::vector<KeyEdge> SendingWindow::keyedEdges() const
+{
+    return sending_ ? sending_->edges() : lastEdges_;
+}
+
+void SendingWindow::pullKeyed()
+{
+    if (!sending_)
+        return;
+    scratch_.clear();
+    bool stuck = false;
+    env_.engine->sidetone().take(scratch_, &stuck);
+    if (!scratch_.empty()) {
+        sending_->add(scratch_);
+        Strip->add(scratch_);
+        LabelDecoded->setText(decodedText(sending_->decoded()));
+    }
+    if (stuck != stuck_) {
+        stuck_ = stuck;
+        LabelStatus->setText(stuck ? tr("The key has been held down for more than %1 s: the sidetone is off until "
+                                        "it is released.")
+                                         .arg(SpinStuck->value())
+                                   : tr("The key is released; the sidetone is back."));
+    }
+}
+
+void SendingWindow::tick()
+{
+    if (!sending_)
+        return;
+    pullKeyed();
+    const std::int64_t now = env_.engine->now();
+    Strip->setNow(now);
+    const std::size_t before = sending_->decoded().size();
+    sending_->advance(now);
+    if (sending_->decoded().size() != before)
+        LabelDecoded->setText(decodedText(sending_->decoded()));
+}
+
+void SendingWindow::releaseKeys()
+{
+    std::vector<ContactChange> changes;
+    keys_.releaseAll(env_.engine->now(), changes);
+    for (const ContactChange& c : changes)
+        env_.engine->sidetone().contact(c.contact, c.closed);
+}
+
+bool SendingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !sending_)
+        return QWidget::eventFilter(watched, event);
+    // Only keys typed into this window key; anywhere else they do what they do there.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activeWindow() != this)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const KeyStroke stroke = strokeOf(*key, type == QEvent::KeyPress, env_.engine->now());
+    if (!keys_.contactOf(stroke))
+        return QWidget::eventFilter(watched, event);
+    // A key of the key is never typed into a control (Space would press a button).
+    if (env_.mainPlaying && env_.mainPlaying()) {
+        if (type == QEvent::KeyPress && !key->isAutoRepeat())
+            LabelStatus->setText(tr("The main window is playing: the key is not listened to until it stops."));
+        return true;
+    }
+    if (const std::optional<ContactChange> change = keys_.map(stroke))
+        env_.engine->sidetone().contact(change->contact, change->closed);
+    return true;
+}
+
+void SendingWindow::changeEvent(QEvent* event)
+{
+    // Focus gone: the release of a key held now would never arrive here.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && sending_)
+        releaseKeys();
+    QWidget::changeEvent(event);
+}
+
+void SendingWindow::closeEvent(QCloseEvent* event)
+{
+    stopSending();
+    saveSettings();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace ditmora::keying
