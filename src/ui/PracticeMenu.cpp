@@ -92,7 +92,7 @@ void PracticeMenu::addHistoryEntries()
     drill->setObjectName("ActionCharacterDrill");
     drill->setShortcut(QKeySequence(tr("Ctrl+Shift+D")));
 
-    QAction* sending = menu_->addAction(tr("Sending pra&ctice..."), this, &PracticeMenu::showSending);
+    QAction* sending = menu_->addAction(tr("S&ending practice..."), this, &PracticeMenu::showSending);
     sending->setObjectName("ActionSendingPractice");
     sending->setShortcut(QKeySequence(tr("Ctrl+Shift+K")));
 
