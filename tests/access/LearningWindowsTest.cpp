@@ -152,6 +152,7 @@ TEST_F(LearningWindowsTest, NoTwoControlsOrMenuEntriesShareAKey)
         {"course", openCourse()},
         {"statistics", openStatistics()},
         {"drill", openDrill()},
+        {"sending", openSending()},
         {"export", form->practiceMenu->exportWindow()},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "course/CourseWindow.h"
+#include "keying/SendingWindow.h"
 #include "player/FlowFixture.h"
 #include "stats/DrillWindow.h"
 #include "stats/StatsWindow.h"
@@ -77,6 +78,12 @@ protected:
     {
         form->practiceMenu->showDrill();
         return topLevel<stats::DrillWindow>();
+    }
+
+    keying::SendingWindow* openSending()
+    {
+        form->practiceMenu->showSending();
+        return topLevel<keying::SendingWindow>();
     }
 };
 
