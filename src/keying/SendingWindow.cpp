@@ -152,9 +152,12 @@ void SendingWindow::buildControls()
     portRow->addWidget(BtnRefreshPorts);
     LabelKeys = new QLabel;
     LabelKeys->setObjectName("LabelKeys");
-    LabelKeys->setAccessibleName(tr("Keyboard keys of the key"));
+    LabelKeys->setAccessibleName(tr("Keyboard key of the straight key"));
     LabelKeys->setTextFormat(Qt::PlainText);
-    LabelKeys->setWordWrap(true);
+    LabelPaddleKeys = new QLabel;
+    LabelPaddleKeys->setObjectName("LabelPaddleKeys");
+    LabelPaddleKeys->setAccessibleName(tr("Keyboard keys of the paddles"));
+    LabelPaddleKeys->setTextFormat(Qt::PlainText);
     SpinWpm = spin("SpinWpm", tr("Speed in words per minute"), KeyingSettings::kMinWpm, KeyingSettings::kMaxWpm);
     SpinWeight = spin("SpinWeight", tr("Keyer weight in percent"), KeyingSettings::kMinWeight, KeyingSettings::kMaxWeight);
     SpinDebounce = spin("SpinDebounce", tr("Debounce time in milliseconds"), 0, KeyingSettings::kMaxDebounceMs);
@@ -174,7 +177,10 @@ void SendingWindow::buildControls()
     auto* keyForm = new QFormLayout(keyBox);
     keyForm->addRow(buddyLabel(tr("&Key:"), ComboKeyer), ComboKeyer);
     keyForm->addRow(buddyLabel(tr("&Port:"), ComboPort), portRow);
-    keyForm->addRow(LabelKeys);
+    // One line each: a label of two lines in the form was squeezed to one and
+    // a half, both cut.
+    keyForm->addRow(new QLabel(tr("Straight key:")), LabelKeys);
+    keyForm->addRow(new QLabel(tr("Paddles:")), LabelPaddleKeys);
     keyForm->addRow(buddyLabel(tr("Spee&d (WPM):"), SpinWpm), SpinWpm);
     keyForm->addRow(buddyLabel(tr("&Weight (%):"), SpinWeight), SpinWeight);
     keyForm->addRow(buddyLabel(tr("De&bounce (ms):"), SpinDebounce), SpinDebounce);
@@ -315,10 +321,10 @@ void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
     SpinLesson->blockSignals(false);
     SpinCount->blockSignals(false);
     EditOwnText->blockSignals(false);
-    LabelKeys->setText(tr("Keyboard: straight key %1; paddles %2 (dit) and %3 (dah).")
-                           .arg(QString::fromStdString(bindingLabel(s.keys.straight)),
-                                QString::fromStdString(bindingLabel(s.keys.dit)),
-                                QString::fromStdString(bindingLabel(s.keys.dah))));
+    LabelKeys->setText(QString::fromStdString(bindingLabel(s.keys.straight)));
+    LabelPaddleKeys->setText(tr("%1 (dit), %2 (dah)")
+                                 .arg(QString::fromStdString(bindingLabel(s.keys.dit)),
+                                      QString::fromStdString(bindingLabel(s.keys.dah))));
 }
 
 void SendingWindow::loadSettings()

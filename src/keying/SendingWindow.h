@@ -82,7 +82,8 @@ public:
     QComboBox* ComboKeyer = nullptr;
     QComboBox* ComboPort = nullptr;
     QPushButton* BtnRefreshPorts = nullptr;
-    QLabel* LabelKeys = nullptr;
+    QLabel* LabelKeys = nullptr;        // the keyboard's straight key
+    QLabel* LabelPaddleKeys = nullptr;  // the keyboard's paddles
     QSpinBox* SpinWpm = nullptr;
     QSpinBox* SpinWeight = nullptr;
     QSpinBox* SpinDebounce = nullptr;
