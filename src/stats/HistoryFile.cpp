@@ -61,8 +61,33 @@ QString openConnection(QSqlDatabase& db, const QString& connectionName, const QS
     return {};
 }
 
+namespace {
+
+// Holds one read transaction over several statements: without it each one
+// reads its own snapshot, and another instance committing in between (the
+// tables of a new file, say, before its mark) would show a file that is
+// neither empty nor ours.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(QSqlDatabase& db) : db_(db), open_(exec(db, QStringLiteral("BEGIN")).isEmpty()) {}
+    ~ReadSnapshot()
+    {
+        if (open_ && !exec(db_, QStringLiteral("COMMIT")).isEmpty())
+            exec(db_, QStringLiteral("ROLLBACK"));
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    QSqlDatabase& db_;
+    bool open_;
+};
+
+}  // namespace
+
 QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
 {
+    const ReadSnapshot snapshot(db);  // before the query: it ends after it
     QSqlQuery query(db);
     // The first read of the file: a file that is not SQLite fails here.
     if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next()) {

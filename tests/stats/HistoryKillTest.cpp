@@ -42,6 +42,7 @@ TEST(HistoryKill, ChildWrites)
         std::printf("%d\n", int(store.writtenItems()));
         std::fflush(stdout);
     }
+    EXPECT_TRUE(store.available()) << store.problem().toStdString();
 }
 
 // The last count the child printed (a finished child prints its test report
