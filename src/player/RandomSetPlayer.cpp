@@ -34,30 +34,19 @@ QString codedBetween(int first, int last)
     return set;
 }
 
-const QString& lettersSet()
+// What each character category can sound, for drawing weak characters first.
+struct CategorySets {
+    QString letters = codedBetween('A', 'Z');
+    QString digits = codedBetween('0', '9');
+    QString specials1 = codedBetween('!', '/');
+    QString specials2 = codedBetween(':', '@');
+    QString group = digits + letters;
+};
+
+const CategorySets& categorySets()
 {
-    static const QString set = codedBetween('A', 'Z');
-    return set;
-}
-const QString& digitsSet()
-{
-    static const QString set = codedBetween('0', '9');
-    return set;
-}
-const QString& specials1Set()
-{
-    static const QString set = codedBetween('!', '/');
-    return set;
-}
-const QString& specials2Set()
-{
-    static const QString set = codedBetween(':', '@');
-    return set;
-}
-const QString& groupSet()
-{
-    static const QString set = digitsSet() + lettersSet();
-    return set;
+    static const CategorySets sets;
+    return sets;
 }
 
 }  // namespace
@@ -172,21 +161,22 @@ void RandomSetPlayer::weighDraws(CycleDraws& draw, Random& rng)
     // A category still leaves a cycle out as often as before; when it plays, its
     // character is the weighted one.
     stats::LearnerHistory& history = *form_.history;
+    const CategorySets& sets = categorySets();
     if (draw.letter >= 0 && LetterPlays(draw.letter))
-        draw.letter = history.drawWeak(lettersSet(), rng).unicode();
+        draw.letter = history.drawWeak(sets.letters, rng).unicode();
     if (draw.digit >= 0 && DigitPlays(draw.digit))
-        draw.digit = history.drawWeak(digitsSet(), rng).unicode();
+        draw.digit = history.drawWeak(sets.digits, rng).unicode();
     if (draw.special1 >= 0 && Special1Plays(draw.special1))
-        draw.special1 = history.drawWeak(specials1Set(), rng).unicode();
+        draw.special1 = history.drawWeak(sets.specials1, rng).unicode();
     if (draw.special2 >= 0 && Special2Plays(draw.special2))
-        draw.special2 = history.drawWeak(specials2Set(), rng).unicode();
+        draw.special2 = history.drawWeak(sets.specials2, rng).unicode();
 }
 
 QString RandomSetPlayer::weakGroup(int length, Random& rng)
 {
     QString group;
     for (int i = 0; i < length; ++i)
-        group += form_.history->drawWeak(groupSet(), rng);
+        group += form_.history->drawWeak(categorySets().group, rng);
     return group;
 }
 

@@ -24,6 +24,15 @@ namespace ditmora::ui {
 
 namespace {
 
+// A window opened from the menu comes to the front with the keyboard in it,
+// whether it is new or was open behind the main window.
+void bringUp(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 constexpr const char* kSection = "Practice";
 constexpr const char* kWeakFirstKey = "WeakFirst";
 
@@ -55,10 +64,7 @@ PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
     exportAudio->setObjectName("ActionExportAudio");
     exportAudio->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     connect(exportAudio, &QAction::triggered, this, [this] {
-        ExportAudioWindow* window = exportWindow();
-        window->show();
-        window->raise();
-        window->activateWindow();
+        bringUp(exportWindow());
     });
 }
 
@@ -143,9 +149,7 @@ void PracticeMenu::showStatistics()
     if (!statsWindow_)
         statsWindow_ = new stats::StatsWindow(*form_.history);
     statsWindow_->reload();
-    statsWindow_->show();
-    statsWindow_->raise();
-    statsWindow_->activateWindow();
+    bringUp(statsWindow_);
 }
 
 void PracticeMenu::showSending()
@@ -159,9 +163,7 @@ void PracticeMenu::showSending()
         env.history = form_.history;
         sendingWindow_ = new keying::SendingWindow(std::move(env));
     }
-    sendingWindow_->show();
-    sendingWindow_->raise();
-    sendingWindow_->activateWindow();
+    bringUp(sendingWindow_);
 }
 
 void PracticeMenu::showDrill()
@@ -175,9 +177,7 @@ void PracticeMenu::showDrill()
             connect(drillWindow_, &stats::DrillWindow::ended, form_.spokenResults,
                     &selftest::SpokenResults::speakDrillResult);
     }
-    drillWindow_->show();
-    drillWindow_->raise();
-    drillWindow_->activateWindow();
+    bringUp(drillWindow_);
 }
 
 }  // namespace ditmora::ui

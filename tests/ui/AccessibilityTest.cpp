@@ -7,6 +7,7 @@
 #include "support/AccessibleCheck.h"
 #include "support/TestSupport.h"
 #include "ui/Accessibility.h"
+#include "ui/ExampleServer.h"
 #include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmUpdate.h"
@@ -23,15 +24,7 @@ using namespace ditmora;
 
 namespace {
 
-update::UpdateSettings withServer()
-{
-    update::UpdateSettings s;
-    s.host = "ditmora.example.org";
-    s.chatLink = "https://chat.example.org/join/ditmora";
-    s.contactAddress = "author@example.org";
-    s.setupFileName = "ditmorasetup.run";
-    return s;
-}
+using test::withServer;
 
 QString nameOf(QWidget* w)
 {

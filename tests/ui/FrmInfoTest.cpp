@@ -2,6 +2,7 @@
 // the desktop's handler and close the dialog.
 #include "common/VersionString.h"
 #include "common/WinColor.h"
+#include "ui/ExampleServer.h"
 #include "ui/FrmInfo.h"
 
 #include <QApplication>
@@ -39,15 +40,7 @@ public slots:
     void open(const QUrl& url) { opened << url.toString(); }
 };
 
-update::UpdateSettings withServer()
-{
-    update::UpdateSettings s;
-    s.host = "ditmora.example.org";
-    s.chatLink = "https://chat.example.org/join/ditmora";
-    s.contactAddress = "author@example.org";
-    s.setupFileName = "ditmorasetup.run";
-    return s;
-}
+using test::withServer;
 
 void leftClick(QWidget* w)
 {

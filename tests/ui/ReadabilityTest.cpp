@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "ui/Contrast.h"
 #include "ui/Display.h"
+#include "ui/ExampleServer.h"
 #include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmUpdate.h"
@@ -252,11 +253,7 @@ TEST_P(ReadabilityTest, ThePicturesAndTheCustomManagerRead)
 
 TEST_P(ReadabilityTest, TheAboutAndUpdateDialogsRead)
 {
-    update::UpdateSettings settings;
-    settings.host = "ditmora.example.org";
-    settings.chatLink = "https://chat.example.org/join/ditmora";
-    settings.contactAddress = "author@example.org";
-    settings.setupFileName = "ditmorasetup.run";
+    const update::UpdateSettings settings = test::withServer();
     ui::FrmInfo about(settings);
     about.show();
     ASSERT_TRUE(test::waitUntil([&] { return about.isVisible() && !about.PanelInfo1->text().isEmpty(); }, 5000));
