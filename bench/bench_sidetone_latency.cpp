@@ -120,6 +120,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const int block = engine.outputBlockFrames();
     std::mt19937 rng(3);
     std::vector<double> tapMs, frameMs;
     std::vector<Clock::time_point> injected;
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     engine.setOutputTap({});
 
     std::printf("Sidetone latency, %d key presses (driver %s, block %d frames = %.1f ms, load %s)\n", presses,
-                driver.c_str(), audio::kBlockFrames, audio::kBlockFrames * 1000.0 / audio::kSampleRate,
+                driver.c_str(), block, block * 1000.0 / audio::kSampleRate,
                 [] {
                     static char load[64] = "?";
                     if (FILE* f = std::fopen("/proc/loadavg", "r")) {

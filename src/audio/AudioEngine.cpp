@@ -52,6 +52,27 @@ bool AudioEngine::selectDevice(int index)
     return open(index);
 }
 
+AudioEngine::LiveUse::LiveUse(Impl& engine, int blockFrames) : engine_(engine), blockFrames_(blockFrames)
+{
+    engine_.addLiveUse(blockFrames_);
+}
+
+AudioEngine::LiveUse::~LiveUse()
+{
+    engine_.removeLiveUse(blockFrames_);
+}
+
+std::unique_ptr<AudioEngine::LiveUse> AudioEngine::beginLiveUse(int blockFrames)
+{
+    return std::make_unique<LiveUse>(*impl_, blockFrames);
+}
+
+int AudioEngine::outputBlockFrames() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->blockFrames;
+}
+
 void AudioEngine::setOutputOpener(OutputOpener opener)
 {
     std::lock_guard lock(impl_->outputMutex);

@@ -42,6 +42,8 @@ inline constexpr int kNoiseBufferCount = 4;
 // so playback keeps its pace and nothing waits forever.
 class AudioEngine {
 public:
+    struct Impl;
+
     AudioEngine();
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
@@ -80,6 +82,26 @@ public:
     // The live key's tone, mixed at once rather than on the shared timeline.
     SidetoneVoice& sidetone();
 
+    // Live use (a reaction timed from the moment a character was heard) wants the
+    // shortest way to the speaker. While a LiveUse lives the output runs in blocks
+    // of `blockFrames` (at most the usual size): an open device is reopened at
+    // once, and heardTime() reckons with the shorter buffer. The sidetone holds
+    // one of its own while a key is attached.
+    class LiveUse {
+    public:
+        LiveUse(Impl& engine, int blockFrames);
+        ~LiveUse();
+        LiveUse(const LiveUse&) = delete;
+        LiveUse& operator=(const LiveUse&) = delete;
+
+    private:
+        Impl& engine_;
+        int blockFrames_;
+    };
+    [[nodiscard]] std::unique_ptr<LiveUse> beginLiveUse(int blockFrames);
+    // The block the output now driving the mixer pulls, in frames.
+    int outputBlockFrames() const;
+
     // Current position of the scheduling clock, in frames.
     std::int64_t now() const;
 
@@ -114,8 +136,6 @@ public:
     // with the clock position of its first frame. Called on the audio thread.
     using OutputTap = std::function<void(const std::int16_t* stereo, int frames, std::int64_t firstFrame)>;
     void setOutputTap(OutputTap tap);
-
-    struct Impl;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -100,8 +100,10 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
     }
 }
 
-void AudioEngine::Impl::beginOutput()
+void AudioEngine::Impl::beginOutput(int frames)
 {
+    blockFrames = frames;
+    clock.setBlockFrames(frames);
     const SteadyTime t = SteadyClock::now();
     const auto present = static_cast<std::int64_t>(std::floor(clock.positionAt(t)));
     // A new device carries on where the old one stopped, so nothing placed
@@ -122,7 +124,7 @@ bool AudioEngine::Impl::followOutputStart(SteadyTime t)
     // Half a block's time: blocks asked for back to back only fill the device's
     // buffer; a block asked for this long after the one before means the device
     // has been playing what it was given.
-    constexpr auto kPlayingGap = std::chrono::microseconds(1'000'000LL * kBlockFrames / kSampleRate / 2);
+    const auto playingGap = std::chrono::microseconds(1'000'000LL * blockFrames / kSampleRate / 2);
     switch (outputStart) {
     case OutputStart::Opening:
         outputStart = OutputStart::Prebuffered;
@@ -134,7 +136,7 @@ bool AudioEngine::Impl::followOutputStart(SteadyTime t)
             outputStart = OutputStart::Playing;
             return false;
         }
-        if (t - lastStartBlock < kPlayingGap) {
+        if (t - lastStartBlock < playingGap) {
             lastStartBlock = t;
             return false;
         }
@@ -229,16 +231,22 @@ void AudioEngine::Impl::wakeOutput()
         return;
     const Rest was = resting;
     resting = Rest::None;
-    if (was == Rest::Device) {
-        std::string error;
-        if (openDevice(&error))
-            return;
-        // The device went away while the output rested: report it as a failure
-        // and keep time on the silent clock.
-        failurePending = true;
-        failureReason = "The audio device could not be opened again: " + error;
-        lastError = error;
-    }
+    if (was == Rest::Device)
+        reopenDevice();
+    else
+        startSilentClock();
+}
+
+void AudioEngine::Impl::reopenDevice()
+{
+    std::string error;
+    if (openDevice(&error))
+        return;
+    // The device went away meanwhile: report it as a failure and keep time on
+    // the silent clock.
+    failurePending = true;
+    failureReason = "The audio device could not be opened again: " + error;
+    lastError = error;
     startSilentClock();
 }
 
@@ -261,17 +269,44 @@ void AudioEngine::Impl::closeOutputs()
     silentClock.reset();
 }
 
+int AudioEngine::Impl::wantedBlockFrames() const
+{
+    return liveBlocks.empty() ? kBlockFrames : std::min(kBlockFrames, *liveBlocks.begin());
+}
+
+void AudioEngine::Impl::addLiveUse(int frames)
+{
+    std::lock_guard lock(outputMutex);
+    liveBlocks.insert(std::clamp(frames, kMinBlockFrames, kBlockFrames));
+    if (!device || deviceBlockFrames <= wantedBlockFrames())
+        return;
+    // What was mixed ahead dies with the old device; the new one carries on from
+    // the present, so a tone that was playing loses at most a block's worth.
+    closeOutputs();
+    reopenDevice();
+}
+
+void AudioEngine::Impl::removeLiveUse(int frames)
+{
+    std::lock_guard lock(outputMutex);
+    const auto it = liveBlocks.find(std::clamp(frames, kMinBlockFrames, kBlockFrames));
+    if (it != liveBlocks.end())
+        liveBlocks.erase(it);
+}
+
 bool AudioEngine::Impl::openDevice(std::string* error)
 {
+    const int frames = wantedBlockFrames();
     {
         std::lock_guard lock(mutex);
-        beginOutput();
+        beginOutput(frames);
     }
-    RenderFn render = [this](std::int16_t* out, int frames) { this->render(out, frames); };
+    RenderFn render = [this](std::int16_t* out, int n) { this->render(out, n); };
     if (opener)
-        device = opener(selected, std::move(render), error);
+        device = opener(selected, frames, std::move(render), error);
     else
-        device = SdlOutput::open(selected, std::move(render), error);
+        device = SdlOutput::open(selected, frames, std::move(render), error);
+    deviceBlockFrames = frames;
     std::lock_guard lock(mutex);
     outputLatency = device ? device->latencyFrames() : 0;
     return device != nullptr;
@@ -281,7 +316,7 @@ void AudioEngine::Impl::startSilentClock()
 {
     {
         std::lock_guard lock(mutex);
-        beginOutput();
+        beginOutput(kBlockFrames);
         outputLatency = 0;  // nothing is heard: the clock itself is the reference
     }
     silentClock = std::make_unique<SilentClock>([this](std::int16_t* out, int frames) { render(out, frames); });

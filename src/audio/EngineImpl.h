@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,23 +66,37 @@ struct AudioEngine::Impl {
     // output. Takes `outputMutex`.
     void wakeOutput();
 
-    // Under `mutex`: a new output is about to start pulling blocks. The clock is
-    // held until the device really takes samples (see render()).
-    void beginOutput();
+    // Under `mutex`: a new output is about to start pulling blocks of
+    // `blockFrames`. The clock is held until the device really takes samples (see
+    // render()).
+    void beginOutput(int blockFrames);
     // Under `mutex`, on the audio thread: follows a new output's first blocks;
     // true when the clock was released just now with sound placed ahead of it.
     bool followOutputStart(SteadyTime t);
 
     // Under `outputMutex`: opens the selected device (the engine's `selected`).
     bool openDevice(std::string* error);
+    // Under `outputMutex`: opens the selected device again after a rest or for
+    // another block size; on failure reports it and runs the silent clock.
+    void reopenDevice();
     void closeOutputs();
     void startSilentClock();
     void checkDeviceHealth();
     void restWhenQuiet();
 
+    // Any thread but the audio thread: live use of `frames`-frame blocks begins
+    // or ends. Takes `outputMutex`. An open device with longer blocks is reopened
+    // at once; when live use ends the device keeps its short blocks until it next
+    // opens, so that nothing playing is cut for it.
+    void addLiveUse(int frames);
+    void removeLiveUse(int frames);
+    // Under `outputMutex`: the block the next device opens with.
+    int wantedBlockFrames() const;
+
     mutable std::mutex mutex;
     SampleClock clock;
     std::int64_t frontier = 0;
+    int blockFrames = kBlockFrames;  // what the output now driving the mixer pulls
     // How far a new output has come: it opened and has mixed nothing yet; it took
     // its first block(s) (which a sound server may only buffer); it plays.
     enum class OutputStart { Opening, Prebuffered, Playing };
@@ -108,6 +123,8 @@ struct AudioEngine::Impl {
     SdlAudioSystem sdl;
     OutputOpener opener;
     std::unique_ptr<OutputDevice> device;
+    int deviceBlockFrames = kBlockFrames;
+    std::multiset<int> liveBlocks;  // the block each live use asked for
     std::unique_ptr<SilentClock> silentClock;
     // What was closed when the output went to rest, and is reopened at the next sound.
     enum class Rest { None, Device, SilentClock };

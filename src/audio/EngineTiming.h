@@ -14,6 +14,17 @@ using SteadyTime = SteadyClock::time_point;
 // large enough that the dummy and PulseAudio back ends keep up on a loaded machine.
 inline constexpr int kBlockFrames = 512;
 
+// Frames per device callback while something is keyed or timed live (a key played
+// by hand, a reaction timed from the moment a character was heard): a key-down
+// waits for the next callback, and a shorter block halves that wait and the
+// device's buffer, whose length the output's latency is reckoned in. Played
+// exercises keep kBlockFrames, which rides out a busy machine better. Shorter
+// still (128 frames) is offered for the sidetone, but sound servers on a loaded
+// machine run dry more often with it.
+inline constexpr int kLiveBlockFrames = 256;
+// The shortest block live use may ask for.
+inline constexpr int kMinBlockFrames = 64;
+
 // How far ahead of "now" a sound is placed when nothing is queued. A placement never
 // lands in audio that is already mixed: it is also held behind the mixer's
 // frontier, under the mixer's lock, so the next block to be mixed is the earliest

@@ -22,7 +22,9 @@ public:
     virtual std::int64_t latencyFrames() const = 0;
 };
 
-// Opens device `index` (-1: the system default); null with *error set on failure.
-using OutputOpener = std::function<std::unique_ptr<OutputDevice>(int index, RenderFn render, std::string* error)>;
+// Opens device `index` (-1: the system default), pulling blocks of `blockFrames`;
+// null with *error set on failure.
+using OutputOpener =
+    std::function<std::unique_ptr<OutputDevice>(int index, int blockFrames, RenderFn render, std::string* error)>;
 
 }  // namespace ditmora::audio

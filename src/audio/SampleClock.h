@@ -46,6 +46,8 @@ public:
     // blockFrames: the size of one mixed block; the discipline aims for the
     // frontier to be one block ahead right after a block was mixed.
     SampleClock(SteadyTime origin, int blockFrames);
+    // A new output mixes blocks of another size (live keying asks for short ones).
+    void setBlockFrames(int blockFrames) { blockFrames_ = blockFrames; }
 
     // Position at time t, in frames (fractional). t must not lie before the
     // latest observation: the caller reads the time under the same lock.

@@ -80,7 +80,7 @@ SdlOutput::SdlOutput(RenderFn render, std::string name)
 {
 }
 
-std::unique_ptr<SdlOutput> SdlOutput::open(int index, RenderFn render, std::string* error)
+std::unique_ptr<SdlOutput> SdlOutput::open(int index, int blockFrames, RenderFn render, std::string* error)
 {
     std::string name;
     if (index >= 0) {
@@ -99,7 +99,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int index, RenderFn render, std::stri
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = kBlockFrames;
+    want.samples = static_cast<Uint16>(blockFrames);
     want.callback = &SdlOutput::callback;
     want.userdata = output.get();
     SDL_AudioSpec have{};

@@ -37,12 +37,12 @@ private:
     std::string error_;
 };
 
-// One open SDL output device: 16-bit stereo at 22050 Hz in blocks of
-// kBlockFrames, pulling its samples from a render function on SDL's audio thread.
+// One open SDL output device: 16-bit stereo at 22050 Hz in blocks of the size
+// asked for, pulling its samples from a render function on SDL's audio thread.
 class SdlOutput final : public OutputDevice {
 public:
     // index -1 opens the system default. Returns null and sets *error on failure.
-    static std::unique_ptr<SdlOutput> open(int index, RenderFn render, std::string* error);
+    static std::unique_ptr<SdlOutput> open(int index, int blockFrames, RenderFn render, std::string* error);
     ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;

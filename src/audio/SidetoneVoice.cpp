@@ -9,6 +9,8 @@ namespace ditmora::audio {
 
 struct SidetoneVoice::State {
     AudioEngine::Impl& engine;
+    // GUI thread: the short blocks asked for while a key is attached.
+    std::unique_ptr<AudioEngine::LiveUse> live{};
     // Under the engine's mutex: the stamps handed out, kept in order.
     std::int64_t lastRaw = 0;
     std::int64_t lastStamp = 0;
@@ -59,6 +61,9 @@ SidetoneVoice::~SidetoneVoice() = default;
 void SidetoneVoice::start(keying::KeySource* source, const Options& options)
 {
     auto& e = state_->engine;
+    // Short blocks first, so that an output woken from rest opens with them.
+    state_->live.reset();
+    state_->live = std::make_unique<AudioEngine::LiveUse>(e, options.blockFrames);
     e.wakeOutput();
     morse::SynthOptions synth;
     synth.frequency = std::clamp(options.frequency, 100, 4000);
@@ -73,8 +78,11 @@ void SidetoneVoice::start(keying::KeySource* source, const Options& options)
 void SidetoneVoice::stop()
 {
     auto& e = state_->engine;
-    std::lock_guard lock(e.mutex);
-    e.sidetoneTrack.attach(nullptr, e.frontier);
+    {
+        std::lock_guard lock(e.mutex);
+        e.sidetoneTrack.attach(nullptr, e.frontier);
+    }
+    state_->live.reset();
 }
 
 bool SidetoneVoice::running() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineTiming.h"
 #include "keying/KeySource.h"
 
 namespace ditmora::audio {
@@ -29,9 +30,12 @@ public:
         int frequency = 600;    // Hz
         double riseMs = 5.0;    // raised-cosine edges
         double stuckLimitSeconds = 10.0;  // 0: no limit
+        // The output's block while the key is attached: a key-down waits for the
+        // next block to be mixed, and then for the device's buffer to play out.
+        int blockFrames = kLiveBlockFrames;
     };
 
-    // Wakes a resting output and keeps it open until stop(). `source` is not
+    // Wakes a resting output and keeps it open, in short blocks, until stop(). `source` is not
     // owned and must outlive the sending (stop() before it goes).
     void start(keying::KeySource* source, const Options& options);
     // Silences the tone and detaches the key.

@@ -9,7 +9,7 @@ namespace ditmora::audio {
 struct ToneVoice::State {
     AudioEngine::Impl& engine;
     // Under the engine's mutex: what the last stop() cut off, for runAgain().
-    std::vector<std::int16_t> cutOff;
+    std::vector<std::int16_t> cutOff{};
     std::int64_t silenceAfterCutOff = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "keying/KeyingSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/IniFile.h"
 #include "app/SettingsValues.h"
 
@@ -65,6 +68,12 @@ KeyingSettings readKeyingSettings(const app::IniFile& ini)
     r.stuckSeconds =
         whole(ini, "StuckKeySeconds", KeyingSettings::kMinStuckSeconds, KeyingSettings::kMaxStuckSeconds,
               d.stuckSeconds);
+    const int block = app::parseInteger(ini.value(kKeyingSection, "SidetoneBlockFrames"), d.sidetoneBlockFrames);
+    r.sidetoneBlockFrames =
+        std::find(std::begin(KeyingSettings::kBlockChoices), std::end(KeyingSettings::kBlockChoices), block) !=
+                std::end(KeyingSettings::kBlockChoices)
+            ? block
+            : d.sidetoneBlockFrames;
     r.keys.straight = binding(ini, "StraightKey", d.keys.straight);
     r.keys.dit = binding(ini, "DitKey", d.keys.dit);
     r.keys.dah = binding(ini, "DahKey", d.keys.dah);
@@ -88,6 +97,7 @@ void writeKeyingSettings(app::IniFile& ini, const KeyingSettings& k)
     ini.setValue(s, "DahMemory", app::booleanText(k.dahMemory));
     ini.setValue(s, "DebounceMs", std::to_string(k.debounceMs));
     ini.setValue(s, "StuckKeySeconds", std::to_string(k.stuckSeconds));
+    ini.setValue(s, "SidetoneBlockFrames", std::to_string(k.sidetoneBlockFrames));
     ini.setValue(s, "StraightKey", bindingText(k.keys.straight));
     ini.setValue(s, "DitKey", bindingText(k.keys.dit));
     ini.setValue(s, "DahKey", bindingText(k.keys.dah));

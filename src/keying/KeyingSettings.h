@@ -22,6 +22,10 @@ struct KeyingSettings {
     static constexpr int kMaxDebounceMs = 50;
     static constexpr int kMinStuckSeconds = 2;
     static constexpr int kMaxStuckSeconds = 600;
+    // The audio blocks the sidetone may run in, in frames at 22050 Hz (2.9 to
+    // 23.2 ms): shorter ones sound the key sooner, longer ones ride out a busy
+    // machine or sound server without gaps.
+    static constexpr int kBlockChoices[] = {64, 128, 256, 512};
 
     KeyerMode mode = KeyerMode::IambicB;
     int wpm = 20;
@@ -30,6 +34,7 @@ struct KeyingSettings {
     bool dahMemory = true;
     int debounceMs = 5;
     int stuckSeconds = 10;
+    int sidetoneBlockFrames = 256;
     KeyBindings keys;
     std::string serialPort;  // empty = no serial key
 

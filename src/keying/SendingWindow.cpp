@@ -163,6 +163,14 @@ void SendingWindow::buildControls()
     SpinDebounce = spin("SpinDebounce", tr("Debounce time in milliseconds"), 0, KeyingSettings::kMaxDebounceMs);
     SpinStuck = spin("SpinStuck", tr("Seconds after which a held key counts as stuck"), KeyingSettings::kMinStuckSeconds,
                      KeyingSettings::kMaxStuckSeconds);
+    ComboBlock = new QComboBox;
+    ComboBlock->setObjectName("ComboBlock");
+    ComboBlock->setAccessibleName(tr("Audio block of the sidetone"));
+    ComboBlock->setToolTip(tr("Shorter blocks sound the key sooner; longer ones keep a busy machine from "
+                              "breaking up the tone."));
+    for (const int frames : KeyingSettings::kBlockChoices)
+        ComboBlock->addItem(tr("%1 ms (%2 samples)").arg(frames * 1000.0 / audio::kSampleRate, 0, 'f', 1).arg(frames),
+                            frames);
     ChkDitMemory = new QCheckBox(tr("Dit &memory"));
     ChkDitMemory->setObjectName("ChkDitMemory");
     ChkDitMemory->setAccessibleName(tr("Dit memory of the keyer"));
@@ -185,6 +193,7 @@ void SendingWindow::buildControls()
     keyForm->addRow(buddyLabel(tr("&Weight (%):"), SpinWeight), SpinWeight);
     keyForm->addRow(buddyLabel(tr("De&bounce (ms):"), SpinDebounce), SpinDebounce);
     keyForm->addRow(buddyLabel(tr("Stuck a&fter (s):"), SpinStuck), SpinStuck);
+    keyForm->addRow(buddyLabel(tr("Sid&etone block:"), ComboBlock), ComboBlock);
     keyForm->addRow(memoryRow);
 
     BtnStart = new QPushButton(tr("&Start"));
@@ -286,6 +295,7 @@ KeyingSettings SendingWindow::settingsShown() const
     s.weight = SpinWeight->value();
     s.debounceMs = SpinDebounce->value();
     s.stuckSeconds = SpinStuck->value();
+    s.sidetoneBlockFrames = ComboBlock->currentData().toInt();
     s.ditMemory = ChkDitMemory->isChecked();
     s.dahMemory = ChkDahMemory->isChecked();
     s.keys = keys_.bindings();
@@ -301,6 +311,7 @@ void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
     SpinWeight->setValue(s.weight);
     SpinDebounce->setValue(s.debounceMs);
     SpinStuck->setValue(s.stuckSeconds);
+    ComboBlock->setCurrentIndex(std::max(0, ComboBlock->findData(s.sidetoneBlockFrames)));
     ChkDitMemory->setChecked(s.ditMemory);
     ChkDahMemory->setChecked(s.dahMemory);
     keys_.setBindings(s.keys);
@@ -361,7 +372,7 @@ void SendingWindow::updateEnabled()
     const bool keyer = KeyerMode(ComboKeyer->currentData().toInt()) != KeyerMode::Straight;
     const TextSource source = TextSource(ComboSource->currentData().toInt());
     for (QWidget* w : std::initializer_list<QWidget*>{ComboSource, SpinCount, BtnNewText, ComboKeyer, ComboPort,
-                                                      BtnRefreshPorts, SpinWpm, SpinDebounce, SpinStuck})
+                                                      BtnRefreshPorts, SpinWpm, SpinDebounce, SpinStuck, ComboBlock})
         w->setEnabled(idle);
     SpinLesson->setEnabled(idle && source == TextSource::KochLesson);
     SpinCount->setEnabled(idle && source != TextSource::Own);
@@ -419,6 +430,7 @@ void SendingWindow::startSending()
     audio::SidetoneVoice::Options options;
     options.frequency = env_.pitch ? env_.pitch() : 600;
     options.stuckLimitSeconds = s.stuckSeconds;
+    options.blockFrames = s.sidetoneBlockFrames;
     env_.engine->sidetone().start(source_.get(), options);
     if (!s.serialPort.empty())
         startSerial(QString::fromStdString(s.serialPort));

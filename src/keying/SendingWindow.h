@@ -88,6 +88,7 @@ public:
     QSpinBox* SpinWeight = nullptr;
     QSpinBox* SpinDebounce = nullptr;
     QSpinBox* SpinStuck = nullptr;
+    QComboBox* ComboBlock = nullptr;
     QCheckBox* ChkDitMemory = nullptr;
     QCheckBox* ChkDahMemory = nullptr;
     QPushButton* BtnStart = nullptr;

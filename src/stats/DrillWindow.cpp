@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
+#include "audio/EngineTiming.h"
 #include "common/Random.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
@@ -155,6 +156,7 @@ void DrillWindow::start()
     showScore();
     LabelDrillShow->setFocus();
     Random::shared().seedFromTicks();
+    live_ = engine_.beginLiveUse(audio::kLiveBlockFrames);
     next();
 }
 
@@ -165,6 +167,7 @@ void DrillWindow::stop()
     pause_->stop();
     awaiting_ = false;
     current_ = QChar();
+    live_.reset();
     if (!sitting_)
         return;
     history_.endSitting(*sitting_, QDateTime::currentMSecsSinceEpoch());

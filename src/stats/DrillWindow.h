@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioEngine.h"
 #include "stats/HistoryStore.h"
 #include "stats/WeakCharacters.h"
 
@@ -13,10 +14,6 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
-namespace ditmora::audio {
-class AudioEngine;
-}
-
 namespace ditmora::stats {
 
 class LearnerHistory;
@@ -25,7 +22,8 @@ class LearnerHistory;
 // learner types it as fast as possible. The reaction time runs from the moment
 // the character's last sound sample is heard (the engine's clock plus the
 // output's latency) to the key press. A miss sounds the error beep and plays the
-// character again; weak characters come first; every answer is kept.
+// character again; weak characters come first; every answer is kept. While it
+// runs the output plays short blocks, so that the moment heard is known closely.
 class DrillWindow : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +84,7 @@ private:
     void showScore();
 
     audio::AudioEngine& engine_;
+    std::unique_ptr<audio::AudioEngine::LiveUse> live_;
     LearnerHistory& history_;
     Sound sound_;
     std::optional<HistoryStore::SittingId> sitting_;

@@ -9,6 +9,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/EngineTestSupport.h"
+#include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
 #include "support/LateOutput.h"
 #include "support/TestSupport.h"
@@ -180,6 +181,45 @@ TEST(AudioEngineDevices, ReopeningKeepsATonePlaying)
     const std::size_t heard = tap.soundingFrames().size();
     EXPECT_GT(heard, static_cast<std::size_t>(framesForMs(200)));
     EXPECT_LE(heard, static_cast<std::size_t>(framesForMs(400))) << "no sample is played twice";
+}
+
+// Live use reopens the output in short blocks at once, and a tone that was
+// playing goes on: what the old output had mixed ahead is mixed again, nothing
+// is lost. The shortest block asked for wins; when live use ends the output
+// keeps its blocks (nothing is cut for it) until it next opens.
+TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
+{
+    auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
+    TapRecorder tap;
+    AudioEngine engine;
+    engine.setOutputTap(tap.tap());
+    engine.setOutputOpener(test::LateOutput::opener(0ms, logs));
+    ASSERT_TRUE(engine.open(-1));
+    ASSERT_EQ(logs->back()->blockFrames, kBlockFrames);
+    const auto samples = audibleRamp(framesForMs(600));
+    engine.tone().run(samples);
+    std::this_thread::sleep_for(150ms);
+
+    auto live = engine.beginLiveUse(256);
+    ASSERT_EQ(logs->size(), 2u);
+    EXPECT_EQ(logs->back()->blockFrames, 256);
+    EXPECT_EQ(engine.outputBlockFrames(), 256);
+    ASSERT_TRUE(waitUntil([&] { return !engine.tone().busy() && engine.heardFrame() > engine.timelineEnd(); }));
+    const std::size_t heard = tap.soundingFrames().size();
+    EXPECT_GE(heard, samples.size()) << "a tone cut by the reopen";
+    EXPECT_LE(heard, samples.size() + kBlockFrames);
+
+    auto shorter = engine.beginLiveUse(128);
+    EXPECT_EQ(logs->size(), 3u);
+    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    auto longer = engine.beginLiveUse(512);
+    shorter.reset();
+    live.reset();
+    longer.reset();
+    EXPECT_EQ(logs->size(), 3u) << "reopened when live use ended";
+    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    ASSERT_TRUE(engine.open(-1));
+    EXPECT_EQ(logs->back()->blockFrames, kBlockFrames);
 }
 
 // Destroying the engine while everything runs (a tone, the noise, the wake

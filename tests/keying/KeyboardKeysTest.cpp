@@ -107,6 +107,7 @@ TEST(KeyingSettings, RoundTripThroughTheIniText)
     k.dahMemory = true;
     k.debounceMs = 12;
     k.stuckSeconds = 30;
+    k.sidetoneBlockFrames = 128;
     k.keys.straight = {Qt::Key_Return, KeySide::Either};
     k.keys.dit = {Qt::Key_Shift, KeySide::Left};
     k.keys.dah = {Qt::Key_Shift, KeySide::Right};
@@ -146,6 +147,10 @@ TEST(KeyingSettings, GarbageFallsBackOneValueAtATime)
         {"DebounceMs=51", d},
         {"StuckKeySeconds=1", d},
         {"StuckKeySeconds=abc", d},
+        {"SidetoneBlockFrames=64", with([](KeyingSettings& k) { k.sidetoneBlockFrames = 64; })},
+        // Only the sizes offered: an odd one would put the output's timing off.
+        {"SidetoneBlockFrames=100", d},
+        {"SidetoneBlockFrames=4096", d},
         {"DitMemory=maybe", d},
         {"DitKey=Key_Banana", d},
         // The paddles on one key would send both at once.

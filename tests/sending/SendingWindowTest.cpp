@@ -206,8 +206,10 @@ TEST_F(SendingWindowTest, KeysBeforeStartElsewhereOrDuringAnExerciseAreIgnored)
     EXPECT_FALSE(window->running());
     EXPECT_TRUE(window->LabelStatus->text().contains("playing"));
     mainPlaying = false;
+    window->ComboBlock->setCurrentIndex(window->ComboBlock->findData(128));
     window->BtnStart->click();
     ASSERT_TRUE(window->running());
+    EXPECT_EQ(engine.outputBlockFrames(), 128) << "the sidetone's block";
     mainPlaying = true;
     mark(1, 1, milliseconds(60));
     EXPECT_TRUE(window->LabelStatus->text().contains("playing"));
@@ -329,6 +331,7 @@ TEST_F(SendingWindowTest, AccessibleAndSettingsKept)
     window->SpinDebounce->setValue(8);
     window->SpinStuck->setValue(30);
     window->ChkDahMemory->setChecked(false);
+    window->ComboBlock->setCurrentIndex(window->ComboBlock->findData(512));
     window->close();
     window = makeWindow();
     EXPECT_EQ(window->ComboSource->currentData().toInt(), int(TextSource::Own));
@@ -344,6 +347,7 @@ TEST_F(SendingWindowTest, AccessibleAndSettingsKept)
     EXPECT_EQ(window->SpinStuck->value(), 30);
     EXPECT_FALSE(window->ChkDahMemory->isChecked());
     EXPECT_TRUE(window->ChkDitMemory->isChecked());
+    EXPECT_EQ(window->ComboBlock->currentData().toInt(), 512);
 }
 
 }  // namespace

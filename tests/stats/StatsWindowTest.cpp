@@ -1,6 +1,7 @@
 // The statistics window and the drill on a history of their own, driven as a
 // user would, and the Practice menu's entries on the main window.
 #include "audio/AudioEngine.h"
+#include "audio/EngineTiming.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryReader.h"
@@ -127,6 +128,8 @@ TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
     const auto started = DrillWindow::Clock::now();
     drill.start();
     ASSERT_EQ(placed.count(), 1);
+    // The heard moment is known to within a short block.
+    EXPECT_EQ(engine.outputBlockFrames(), audio::kLiveBlockFrames);
     const QChar first = drill.current();
     ASSERT_FALSE(first.isNull());
     // Until the output has really started, the moment is the latest it can be;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/EngineTiming.h"
 #include "audio/OutputDevice.h"
 
 namespace ditmora::test {
@@ -36,6 +37,7 @@ public:
         std::vector<std::int16_t> left;
         std::vector<Time> blockHeardAt;  // when the first frame of each block is heard
         Time opened;
+        int blockFrames = audio::kBlockFrames;  // the block size the output was opened with
 
         // When frame `index` of `left` comes out; nullopt if it was never taken.
         std::optional<Time> heardAt(std::size_t index) const;
