@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -89,17 +90,24 @@ int main(int argc, char** argv)
         int reported = -1;
     };
     std::vector<Press> presses;
-    // The press is aimed at the engine's heard moment plus a delay. After the
-    // output rested that moment is only known once the device has started, so
-    // the aim is taken again until it stands still (within a millisecond).
-    std::function<void(int)> aim = [&](int delay) {
+    // The press is aimed at the engine's heard moment plus a delay. While an
+    // output starts (the drill opens it in short blocks) that moment is the
+    // latest the sound can come, so the aim is taken again every 0.1 s, and
+    // once more just before the press, until it stands still (within a
+    // millisecond). An aim for a character that has gone meanwhile (it timed
+    // out) is dropped.
+    int placedCount = 0;
+    std::function<void(int, int)> aim = [&](int delay, int placedAt) {
         const Clock::time_point heard = drill.heardAt();
         const auto target = heard + std::chrono::milliseconds(delay);
-        const int wait = std::max(0, int(ms(target - Clock::now())) - 3);
+        const int untilTarget = int(ms(target - Clock::now())) - 3;
         const QChar ch = drill.current();
-        QTimer::singleShot(wait, Qt::PreciseTimer, &drill, [&, target, heard, ch, delay] {
-            if (std::abs(ms(drill.heardAt() - heard)) > 1.0) {
-                aim(delay);
+        QTimer::singleShot(std::clamp(untilTarget, 0, 100), Qt::PreciseTimer, &drill,
+                           [&, target, heard, ch, delay, placedAt, untilTarget] {
+            if (placedAt != placedCount)
+                return;
+            if (untilTarget > 100 || std::abs(ms(drill.heardAt() - heard)) > 1.0) {
+                aim(delay, placedAt);
                 return;
             }
             while (Clock::now() < target) {
@@ -113,8 +121,10 @@ int main(int argc, char** argv)
             presses.push_back(p);
         });
     };
-    QObject::connect(&drill, &stats::DrillWindow::characterPlaced, &drill,
-                     [&] { aim(200 + int(rng() % 200)); });
+    QObject::connect(&drill, &stats::DrillWindow::characterPlaced, &drill, [&] {
+        ++placedCount;
+        aim(200 + int(rng() % 200), placedCount);
+    });
     drill.start();
     QElapsedTimer limit;
     limit.start();
@@ -131,6 +141,16 @@ int main(int argc, char** argv)
     const bench::Stats o = bench::stats(own);
     std::printf("  reported vs. injected, from the engine's heard moment: median %.2f ms, p99 %.2f, worst %.2f ms\n",
                 o.median, o.p99, o.worst);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] > 20.0)
+            std::printf("    press %zu: reported %d ms, injected %.1f ms after the heard moment\n", i + 1,
+                        presses[i].reported, ms(presses[i].injected - presses[i].claimedHeard));
+    }
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] > 20.0)
+            std::printf("    press %zu: reported %d ms, injected %.1f ms after the heard moment\n", i + 1,
+                        presses[i].reported, ms(presses[i].injected - presses[i].claimedHeard));
+    }
     if (!recording) {
         std::printf("  (no recording of a sound server: run through scripts/bench-pulse.sh for the full figure)\n");
         return 0;
