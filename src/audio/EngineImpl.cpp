@@ -280,8 +280,8 @@ void AudioEngine::Impl::addLiveUse(int frames)
     liveBlocks.insert(std::clamp(frames, kMinBlockFrames, kBlockFrames));
     if (!device || deviceBlockFrames <= wantedBlockFrames())
         return;
-    // What was mixed ahead dies with the old device; the new one carries on from
-    // the present, so a tone that was playing loses at most a block's worth.
+    // What the old device had mixed ahead dies with it; the new one mixes it
+    // again from the present on, so nothing placed is lost.
     closeOutputs();
     reopenDevice();
 }

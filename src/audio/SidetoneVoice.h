@@ -35,8 +35,8 @@ public:
         int blockFrames = kLiveBlockFrames;
     };
 
-    // Wakes a resting output and keeps it open, in short blocks, until stop(). `source` is not
-    // owned and must outlive the sending (stop() before it goes).
+    // Wakes a resting output and keeps it open, in short blocks, until stop().
+    // `source` is not owned and must outlive the sending (stop() before it goes).
     void start(keying::KeySource* source, const Options& options);
     // Silences the tone and detaches the key.
     void stop();

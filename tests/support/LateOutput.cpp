@@ -75,7 +75,8 @@ void LateOutput::run()
     // begins to play; block 0 is asked for at once and waits in the buffer.
     const Time start = log_->opened + startDelay_;
     const auto heard = [&](std::int64_t k) {
-        return start + blockTime(k, log_->blockFrames) + (stall_.length.count() > 0 && k > stall_.afterBlocks ? stall_.length : std::chrono::milliseconds(0));
+        const bool stalled = stall_.length.count() > 0 && k > stall_.afterBlocks;
+        return start + blockTime(k, log_->blockFrames) + (stalled ? stall_.length : std::chrono::milliseconds(0));
     };
     take(heard(0));
     std::unique_lock lock(mutex_);
