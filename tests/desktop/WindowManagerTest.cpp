@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <memory>
@@ -190,8 +191,18 @@ protected:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(binary, {});
-        if (!program.waitForStarted(20000))
-            return {};
+        if (!program.waitForStarted(20000)) {
+            // Seen once on a loaded machine under the sanitizers: a start that
+            // failed outright, restart after restart. Say why, and try once more.
+            std::fprintf(stderr, "the program did not start (%s); trying again\n",
+                         qPrintable(program.errorString()));
+            QThread::msleep(1000);
+            program.start(binary, {});
+            if (!program.waitForStarted(20000)) {
+                ADD_FAILURE() << "the program did not start: " << program.errorString().toStdString();
+                return {};
+            }
+        }
         const bool up = ditmora::test::waitUntil([&] { return frameOnScreen(*desktop, "About").width() > 0; }, 60000);
         // The window settles once the manager has framed it and the program has
         // checked its place against the frame: two looks in a row agree.
