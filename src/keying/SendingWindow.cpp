@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,8 @@ constexpr const char* kOwnKey = "OwnText";
 
 // How often the strip scrolls and the decoder decides what a pause ended.
 constexpr int kTickMs = 40;
+// Room left around the window for a window manager's frame and title bar.
+constexpr int kFrameAllowance = 48;
 
 int toInt(const std::string& s, int fallback)
 {
@@ -86,6 +90,20 @@ SendingWindow::SendingWindow(Environment environment, QWidget* parent)
         QMetaObject::invokeMethod(this, [this] { pullKeyed(); }, Qt::QueuedConnection);
     });
     updateEnabled();
+    fitToScreen();
+}
+
+void SendingWindow::fitToScreen()
+{
+    // The scroll area alone would open the window at a modest size of its own:
+    // it opens at the size the controls want (with the text and settings shown
+    // now), as far as the screen has room.
+    QWidget* content = Scroll->widget();
+    content->ensurePolished();
+    QSize size = content->sizeHint();
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameAllowance, kFrameAllowance));
+    resize(size);
 }
 
 SendingWindow::~SendingWindow()
@@ -229,7 +247,8 @@ void SendingWindow::buildControls()
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(textBox, 1);
     settingsRow->addWidget(keyBox, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(settingsRow);
     layout->addWidget(LabelText);
     layout->addLayout(buttons);
@@ -238,6 +257,17 @@ void SendingWindow::buildControls()
     layout->addWidget(buddyLabel(tr("Res&ult:"), TextResult));
     layout->addWidget(TextResult, 1);
     layout->addWidget(LabelStatus);
+
+    // On a short screen (a laptop at scale factor 2) the window may be smaller
+    // than its controls: they scroll rather than hang below the screen's edge.
+    Scroll = new QScrollArea;
+    Scroll->setObjectName("Scroll");
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Scroll);
 
     connect(BtnNewText, &QPushButton::clicked, this, &SendingWindow::newText);
     connect(BtnRefreshPorts, &QPushButton::clicked, this, &SendingWindow::refreshPorts);

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QScrollArea;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -89,6 +90,7 @@ public:
     QSpinBox* SpinDebounce = nullptr;
     QSpinBox* SpinStuck = nullptr;
     QComboBox* ComboBlock = nullptr;
+    QScrollArea* Scroll = nullptr;
     QCheckBox* ChkDitMemory = nullptr;
     QCheckBox* ChkDahMemory = nullptr;
     QPushButton* BtnStart = nullptr;
@@ -105,6 +107,7 @@ protected:
 
 private:
     void buildControls();
+    void fitToScreen();
     void refreshPorts();
     void loadSettings();
     void saveSettings() const;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,6 +350,23 @@ TEST_F(SendingWindowTest, AccessibleAndSettingsKept)
     EXPECT_FALSE(window->ChkDahMemory->isChecked());
     EXPECT_TRUE(window->ChkDitMemory->isChecked());
     EXPECT_EQ(window->ComboBlock->currentData().toInt(), 512);
+}
+
+// The window opens at the size its controls want, with nothing to scroll; on
+// a screen too short for them (a laptop at scale factor 2) it can be made
+// smaller, and the controls scroll instead of hanging off the screen.
+TEST_F(SendingWindowTest, OpensWholeAndScrollsWhenMadeSmallerThanItsControls)
+{
+    QApplication::processEvents();
+    EXPECT_FALSE(window->Scroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(window->height(), window->Scroll->widget()->minimumSizeHint().height());
+    window->resize(window->width(), 360);
+    ASSERT_TRUE(test::waitUntil([&] { return window->Scroll->verticalScrollBar()->isVisible(); }, 2000));
+    EXPECT_EQ(window->height(), 360);
+    window->Scroll->ensureWidgetVisible(window->LabelStatus);
+    const QPoint status = window->LabelStatus->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_GE(status.y(), 0);
+    EXPECT_LE(status.y(), window->height());
 }
 
 }  // namespace
