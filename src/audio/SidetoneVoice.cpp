@@ -62,7 +62,6 @@ void SidetoneVoice::start(keying::KeySource* source, const Options& options)
 {
     auto& e = state_->engine;
     // Short blocks first, so that an output woken from rest opens with them.
-    state_->live.reset();
     state_->live = std::make_unique<AudioEngine::LiveUse>(e, options.blockFrames);
     e.wakeOutput();
     morse::SynthOptions synth;
