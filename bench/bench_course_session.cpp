@@ -98,6 +98,7 @@ int main(int argc, char** argv)
         poll.start(100);
         QTimer::singleShot(sessionMs + 120'000, &loop, &QEventLoop::quit);  // a stuck session ends too
         loop.exec();
+        window.checkCopy();  // as Enter in the copy field once the sound has ended
         std::printf("course session:            %6.2f %% of one core, ", cpu.percentOfOneCore());
         stalls.print();
         std::printf(", %zu characters\n", window.lastResult() ? window.lastResult()->judgement.characters.size() : 0u);

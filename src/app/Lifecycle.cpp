@@ -10,6 +10,7 @@
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
+#include "ui/PracticeMenu.h"
 #include "update/Updater.h"
 
 #include <QApplication>
@@ -163,6 +164,11 @@ void Lifecycle::Timer3Timer()
 
 void Lifecycle::FormClose()
 {
+    // The learning windows go with the main window: left open they would keep
+    // the program running without its main window, and a course window could
+    // still start a session.
+    if (form_.practiceMenu)
+        form_.practiceMenu->closeLearningWindows();
     audio::AudioEngine& engine = form_.audio();
     engine.noise().stopNow();
     engine.tone().stop();
@@ -184,6 +190,9 @@ void Lifecycle::FormClose()
         if (const QString folder = ProgramFolder(); !folder.isEmpty())
             SaveSettings(form_, settingsPath(folder));
     }
+    // Closing the main window ends the program, whatever other window is left
+    // (a dialog of a learning window, a window the platform keeps hidden).
+    QApplication::quit();
 }
 
 void Lifecycle::BtnExitClick()

@@ -33,8 +33,12 @@ CourseSettings readCourseSettings(const app::IniFile& ini)
     if (!orderKindNamed(lowerWord(ini, s, "Order"), &r.order))
         r.order = d.order;
     r.ownOrder = ini.value(s, "OwnOrder");
-    if (r.order == OrderKind::Own && !parseOwnOrder(r.ownOrder).error.empty())
-        r.order = OrderKind::Lcwo;  // an order that cannot be taken is not used
+    if (r.order == OrderKind::Own) {
+        // An order that cannot be taken is not used, and the reason is kept.
+        r.orderProblem = parseOwnOrder(r.ownOrder).error;
+        if (!r.orderProblem.empty())
+            r.order = OrderKind::Lcwo;
+    }
     r.lesson = wholeInRange(ini, s, "Lesson", 1, r.koch().lessonCount(), d.lesson);
     r.speed.characterWpm =
         decimalInRange(ini, s, "CharacterWpm", morse::kStandardMinWpm, morse::kStandardMaxWpm, d.speed.characterWpm);

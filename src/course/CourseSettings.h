@@ -27,6 +27,9 @@ struct CourseSettings {
     GroupLength groups;    // 5 by default
     bool voice = true;     // name the new character before it is heard
     bool autoAdvance = false;
+    // Why the own order kept in the file was not taken (read only, never
+    // written): the learner is told instead of finding LCWO's order unexplained.
+    std::string orderProblem;
 
     KochOrder koch() const { return orderFor(order, ownOrder); }
 };

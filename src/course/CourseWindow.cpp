@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
+#include "course/JudgedLines.h"
 #include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -62,6 +64,11 @@ constexpr FaultLook kMistake{"#e0463c", "underline"};
 constexpr FaultLook kMiss{"#d08a00", "none"};
 constexpr FaultLook kExtra{"#8a6fd0", "line-through"};
 
+QKeySequence nextLessonKey()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_N);
+}
+
 QString marked(const FaultLook& look, const QString& cell)
 {
     // A high-contrast desktop keeps its own text colour; the mark stays.
@@ -89,10 +96,24 @@ CourseWindow::CourseWindow(Environment environment, QWidget* parent)
     progressTimer_->setInterval(250);
     connect(progressTimer_, &QTimer::timeout, this, &CourseWindow::showProgress);
     connect(player_, &SessionPlayer::finished, this, &CourseWindow::sessionEnded);
+    connect(player_, &SessionPlayer::copyOpened, this, &CourseWindow::copyOpened);
+    graceTimer_ = new QTimer(this);
+    graceTimer_->setSingleShot(true);
+    connect(graceTimer_, &QTimer::timeout, this, [this] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(graceEnds_ -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() > 0)
+            graceTimer_->start(int(left.count()) + 1);
+        else
+            checkCopy();
+    });
 
     buildControls();
     showSettings();
     setRunning(false);
+    if (!settings_.orderProblem.empty())
+        showNotice(tr("Your own order in the settings file was not used: %1 The course uses LCWO's order.")
+                       .arg(QString::fromStdString(settings_.orderProblem)));
 }
 
 CourseWindow::~CourseWindow() = default;
@@ -131,6 +152,13 @@ void CourseWindow::buildControls()
     EditOwnOrder->setAccessibleName(tr("Own order of the characters"));
     EditOwnOrder->setPlaceholderText(tr("e.g. K M R S U A P T L O"));
     lessonForm->addRow(tr("O&wn order:"), EditOwnOrder);
+    LabelCourseNotice = new QLabel(lessonBox);
+    LabelCourseNotice->setObjectName("LabelCourseNotice");
+    ui::markResultArea(LabelCourseNotice, tr("Course notice"));
+    LabelCourseNotice->setTextFormat(Qt::PlainText);  // quotes the settings file
+    LabelCourseNotice->setWordWrap(true);
+    LabelCourseNotice->hide();
+    lessonForm->addRow(LabelCourseNotice);
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(lessonBox, 1);
     root->addLayout(settingsRow);
@@ -185,11 +213,18 @@ void CourseWindow::buildControls()
     BtnStop = new QPushButton(tr("S&top"), this);
     BtnStop->setObjectName("BtnStop");
     BtnStop->setAccessibleName(tr("Stop the session and judge the copy"));
+    BtnCheck = new QPushButton(tr("Chec&k"), this);
+    BtnCheck->setObjectName("BtnCheck");
+    BtnCheck->setAccessibleName(tr("Judge the copy now"));
+    BtnCheck->setToolTip(tr("After the last sound: judge the copy now (Enter in the copy field does the same)"));
     LabelProgress = new QLabel(this);
     LabelProgress->setObjectName("LabelProgress");
     ui::markResultArea(LabelProgress, tr("Session progress"));
+    LabelProgress->setTextFormat(Qt::PlainText);
+    LabelProgress->setWordWrap(true);
     buttons->addWidget(BtnStart);
     buttons->addWidget(BtnStop);
+    buttons->addWidget(BtnCheck);
     buttons->addWidget(LabelProgress, 1);
     root->addLayout(buttons);
 
@@ -203,6 +238,7 @@ void CourseWindow::buildControls()
     mono.setStyleHint(QFont::TypeWriter);
     EditCopy->setFont(mono);
     EditCopy->setMinimumHeight(70);
+    EditCopy->installEventFilter(this);
     copyLabel->setBuddy(EditCopy);
     root->addWidget(copyLabel);
     root->addWidget(EditCopy, 1);
@@ -213,6 +249,10 @@ void CourseWindow::buildControls()
     TextResult->setReadOnly(true);
     TextResult->setFont(mono);
     TextResult->setMinimumHeight(70);
+    // Lines are broken between groups here, so that the typed row stays under
+    // the sent row; the editor must not break them again.
+    TextResult->setLineWrapMode(QTextEdit::NoWrap);
+    TextResult->viewport()->installEventFilter(this);
     root->addWidget(TextResult, 1);
     LabelAccuracy = new QLabel(this);
     LabelAccuracy->setObjectName("LabelAccuracy");
@@ -225,7 +265,7 @@ void CourseWindow::buildControls()
     BtnNextLesson = new QPushButton(this);
     BtnNextLesson->setObjectName("BtnNextLesson");
     BtnNextLesson->setAccessibleName(tr("Go to the next lesson"));
-    BtnNextLesson->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
+    BtnNextLesson->setShortcut(nextLessonKey());
     BtnNextLesson->hide();
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(LabelAccuracy);
@@ -246,10 +286,16 @@ void CourseWindow::buildControls()
     // Escape stops a running session, as it stops what the main window plays.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (player_->playing())
+        if (player_->playing() || finishing_)
             stopSession();
     });
     connect(BtnStop, &QPushButton::clicked, this, &CourseWindow::stopSession);
+    connect(BtnCheck, &QPushButton::clicked, this, &CourseWindow::checkCopy);
+    connect(EditCopy, &QPlainTextEdit::textChanged, this, [this] {
+        // The learner is still writing: the copy stays open a while longer.
+        if (finishing_)
+            graceEnds_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishGraceMs);
+    });
     connect(BtnNextLesson, &QPushButton::clicked, this, [this] {
         SpinLesson->setValue(SpinLesson->value() + 1);
         BtnNextLesson->hide();
@@ -351,6 +397,7 @@ void CourseWindow::setRunning(bool running)
 {
     BtnStart->setEnabled(!running);
     BtnStop->setEnabled(running);
+    BtnCheck->setEnabled(running && finishing_);
     for (QWidget* w : std::initializer_list<QWidget*>{SpinLesson, ComboOrder, EditOwnOrder, SpinCharacterWpm,
                                                        SpinEffectiveWpm, ComboSpacing, SpinRiseMs, SpinMinutes,
                                                        ComboGroupLength, ChkVoice, ChkAutoAdvance})
@@ -389,7 +436,8 @@ void CourseWindow::startSession()
         if (const auto factor = env_.weakWeights(lessonChars))
             generator.weightBy(factor);
     // The session length counts the groups; the introduction comes on top.
-    plan.groups = sessionText(generator, plan.speed, settings_.minutes * 60.0);
+    plan.groups =
+        sessionText(generator, plan.speed, sessionSeconds_ > 0.0 ? sessionSeconds_ : settings_.minutes * 60.0);
     plannedGroups_ = plan.groups;
 
     EditCopy->clear();
@@ -399,6 +447,9 @@ void CourseWindow::startSession()
     BtnNextLesson->hide();
     started_ = std::chrono::system_clock::now();
     setRunning(true);
+    // The introduction is for listening: the field takes the copy once it has
+    // been heard (copyOpened).
+    EditCopy->setReadOnly(true);
     EditCopy->setFocus();
     player_->start(plan);
     progressTimer_->start();
@@ -407,7 +458,35 @@ void CourseWindow::startSession()
 
 void CourseWindow::stopSession()
 {
-    player_->stop();
+    if (finishing_)
+        checkCopy();
+    else
+        player_->stop();
+}
+
+void CourseWindow::copyOpened()
+{
+    if (player_->playing())
+        EditCopy->setReadOnly(false);
+    showProgress();
+}
+
+void CourseWindow::checkCopy()
+{
+    if (!finishing_)
+        return;
+    finishing_ = false;
+    graceTimer_->stop();
+    progressTimer_->stop();
+    setRunning(false);
+    LabelProgress->clear();
+    judgeAndShow(player_->heardGroups(), EditCopy->toPlainText(), true);
+}
+
+void CourseWindow::showNotice(const QString& text)
+{
+    LabelCourseNotice->setText(text);
+    LabelCourseNotice->setVisible(!text.isEmpty());
 }
 
 void CourseWindow::showProgress()
@@ -419,51 +498,97 @@ void CourseWindow::showProgress()
         LabelProgress->setText(tr("The session ended: the main window started playing."));
         return;
     }
+    if (finishing_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(graceEnds_ -
+                                                                                std::chrono::steady_clock::now());
+        const int seconds = int(std::max<std::int64_t>(0, (left.count() + 999) / 1000));
+        LabelProgress->setText(tr("The sound has ended. Finish your copy, then press Enter or Check "
+                                  "(it is judged by itself %1 s after your last key).")
+                                   .arg(seconds));
+        return;
+    }
     if (!player_->playing()) {
         LabelProgress->clear();
         return;
     }
-    LabelProgress->setText(
-        tr("%1 of %2").arg(minutesText(player_->heardSeconds()), minutesText(player_->totalSeconds())));
+    const QString times = tr("%1 of %2").arg(minutesText(player_->heardSeconds()), minutesText(player_->totalSeconds()));
+    if (!player_->copyOpen()) {
+        const std::string fresh = settings_.koch().newCharacters(settings_.lesson);
+        LabelProgress->setText(tr("%1. Listen only: the new characters %2, five times each. Copy the groups that follow.")
+                                   .arg(times, spaced(fresh)));
+        return;
+    }
+    LabelProgress->setText(times);
 }
 
 void CourseWindow::sessionEnded(bool completed)
 {
+    if (completed) {
+        // The last sound has just stopped; the learner is still writing it.
+        finishing_ = true;
+        graceEnds_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishGraceMs);
+        graceTimer_->start(kFinishGraceMs);
+        setRunning(true);
+        EditCopy->setReadOnly(false);
+        showProgress();
+        return;
+    }
     progressTimer_->stop();
     setRunning(false);
     LabelProgress->clear();
     judgeAndShow(player_->heardGroups(), EditCopy->toPlainText(), completed);
 }
 
-QString CourseWindow::resultHtml(const Judgement& judgement) const
+void CourseWindow::showJudgedText()
+{
+    if (!lastResult_)
+        return;
+    // Whole columns of the monospace font that fit the field's width.
+    const QFontMetrics metrics(TextResult->font());
+    const int margin = 2 * int(TextResult->document()->documentMargin()) + 2;
+    const int advance = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
+    const int width = std::max((TextResult->viewport()->width() - margin) / advance, 8);
+    const QString html = resultHtml(lastResult_->judgement, std::size_t(width));
+    if (html != shownHtml_) {
+        shownHtml_ = html;
+        TextResult->setHtml(html);
+    }
+}
+
+QString CourseWindow::resultHtml(const Judgement& judgement, std::size_t width) const
 {
     // Typed text is the learner's own, but it is still escaped: markup typed into
     // the copy shows as typed.
-    QString sentRow;
-    QString typedRow;
     auto cell = [](char32_t ch) {
         return ch == 0 ? QStringLiteral("&nbsp;") : QString::fromUcs4(&ch, 1).toHtmlEscaped();
     };
-    for (const AlignedColumn& col : judgement.columns) {
-        const FaultLook* look = nullptr;
-        if (col.extra())
-            look = &kExtra;
-        else if (col.typed == 0)
-            look = &kMiss;
-        else if (col.typed != col.sent)
-            look = &kMistake;
-        QString s = col.extra() ? QStringLiteral("&nbsp;") : cell(col.sent);
-        QString t = col.typed == 0 ? QStringLiteral("_") : cell(col.typed);
-        if (col.sent == U' ')
-            s = t = QStringLiteral("&nbsp;");
-        if (look) {
-            s = marked(*look, s);
-            t = marked(*look, t);
+    QStringList rows;
+    for (const JudgedLine& line : judgedLines(judgement.columns, width)) {
+        QString sentRow;
+        QString typedRow;
+        for (std::size_t c = line.from; c < line.to; ++c) {
+            const AlignedColumn& col = judgement.columns[c];
+            const FaultLook* look = nullptr;
+            if (col.extra())
+                look = &kExtra;
+            else if (col.typed == 0)
+                look = &kMiss;
+            else if (col.typed != col.sent)
+                look = &kMistake;
+            QString s = col.extra() ? QStringLiteral("&nbsp;") : cell(col.sent);
+            QString t = col.typed == 0 ? QStringLiteral("_") : cell(col.typed);
+            if (col.sent == U' ')
+                s = t = QStringLiteral("&nbsp;");
+            if (look) {
+                s = marked(*look, s);
+                t = marked(*look, t);
+            }
+            sentRow += s;
+            typedRow += t;
         }
-        sentRow += s;
-        typedRow += t;
+        rows << QStringLiteral("<p style=\"white-space:pre\">%1<br>%2</p>").arg(sentRow, typedRow);
     }
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2</p>").arg(sentRow, typedRow);
+    return rows.join(QString());
 }
 
 void CourseWindow::judgeAndShow(const std::string& sent, const QString& copy, bool completed)
@@ -484,7 +609,6 @@ void CourseWindow::judgeAndShow(const std::string& sent, const QString& copy, bo
     result.judgement = judgeCopy(sent32, result.copy);
     const Judgement& j = result.judgement;
 
-    TextResult->setHtml(resultHtml(j));
     if (j.characters.empty()) {
         LabelAccuracy->setText(tr("Nothing was sent yet to judge."));
     } else {
@@ -508,15 +632,35 @@ void CourseWindow::judgeAndShow(const std::string& sent, const QString& copy, bo
             LabelTrouble->setText(tr("Lesson %1 adds %2: it is chosen for the next session.").arg(next).arg(adds));
         } else {
             BtnNextLesson->setText(tr("Lesson %1 adds %2").arg(next).arg(adds));
+            // setText replaces a button's shortcut with the caption's mnemonic
+            // (none here): Alt+N is given back each time.
+            BtnNextLesson->setShortcut(nextLessonKey());
             BtnNextLesson->show();
         }
     }
     lastResult_ = result;
+    showJudgedText();
     emit sessionJudged(result);
+}
+
+bool CourseWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditCopy && event->type() == QEvent::KeyPress && finishing_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            checkCopy();
+            return true;
+        }
+    }
+    if (watched == TextResult->viewport() && event->type() == QEvent::Resize && lastResult_)
+        showJudgedText();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CourseWindow::closeEvent(QCloseEvent* event)
 {
+    // A copy being finished is judged and kept, not thrown away.
+    checkCopy();
     player_->stop();
     save();
     QWidget::closeEvent(event);

@@ -47,9 +47,17 @@ public:
     explicit CourseWindow(Environment environment, QWidget* parent = nullptr);
     ~CourseWindow() override;
 
+    // After the last sound the copy stays open this long after the learner's
+    // last key (or until Enter or Check), because learners write a beat behind.
+    static constexpr int kFinishGraceMs = 5000;
+
     // Starts a session with the settings shown (the Start button).
     void startSession();
     void stopSession();
+    // The sound has ended and the learner may still finish the copy.
+    bool finishingCopy() const { return finishing_; }
+    // Judges the copy now (Enter or Check after the sound has ended).
+    void checkCopy();
     // Judges a copy against what was sent and shows the result (also what a
     // session does at its end).
     void judgeAndShow(const std::string& sent, const QString& copy, bool completed);
@@ -59,6 +67,9 @@ public:
     const std::optional<CourseResult>& lastResult() const { return lastResult_; }
     // The seed of the next session's groups (tests replay a session with it).
     void setSeed(std::uint32_t seed) { seed_ = seed; }
+    // Sessions of this many seconds of groups instead of the set length (tests
+    // and benchmarks that cannot wait half a minute); 0: the set length.
+    void setSessionSeconds(double seconds) { sessionSeconds_ = seconds; }
     const SessionPlayer& player() const { return *player_; }
     // What the session sends, as planned (intro, groups).
     const std::string& plannedGroups() const { return plannedGroups_; }
@@ -77,7 +88,9 @@ public:
     QCheckBox* ChkAutoAdvance = nullptr;
     QPushButton* BtnStart = nullptr;
     QPushButton* BtnStop = nullptr;
+    QPushButton* BtnCheck = nullptr;
     QLabel* LabelProgress = nullptr;
+    QLabel* LabelCourseNotice = nullptr;
     QPlainTextEdit* EditCopy = nullptr;
     QTextEdit* TextResult = nullptr;
     QLabel* LabelAccuracy = nullptr;
@@ -90,6 +103,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -99,18 +113,26 @@ private:
     void showLesson();
     void save();
     void sessionEnded(bool completed);
+    void copyOpened();
+    void showNotice(const QString& text);
+    void showJudgedText();
     void showProgress();
     void setRunning(bool running);
-    QString resultHtml(const Judgement& judgement) const;
+    QString resultHtml(const Judgement& judgement, std::size_t width) const;
 
     Environment env_;
     CourseSettings settings_;
     SessionPlayer* player_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     std::optional<CourseResult> lastResult_;
+    QTimer* graceTimer_ = nullptr;
+    std::chrono::steady_clock::time_point graceEnds_;
+    bool finishing_ = false;
+    QString shownHtml_;
     std::chrono::system_clock::time_point started_;
     std::string plannedGroups_;
     std::uint32_t seed_ = 0;
+    double sessionSeconds_ = 0.0;
     bool showing_ = false;  // settings are being put into the controls
 };
 

@@ -23,10 +23,13 @@ constexpr int kSpeechLimitMs = 5000;
 }  // namespace
 
 SessionPlayer::SessionPlayer(audio::AudioEngine& engine, QObject* parent)
-    : QObject(parent), engine_(engine), timer_(new QTimer(this))
+    : QObject(parent), engine_(engine), timer_(new QTimer(this)), introTimer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
+    introTimer_->setSingleShot(true);
+    introTimer_->setTimerType(Qt::PreciseTimer);
+    connect(introTimer_, &QTimer::timeout, this, &SessionPlayer::checkIntroHeard);
 }
 
 SessionPlayer::~SessionPlayer()
@@ -44,6 +47,9 @@ void SessionPlayer::start(const SessionPlan& plan)
     groupsFrom_ = text_.size() - plan.groups.size();
     next_ = 0;
     placedGroups_.clear();
+    introEnd_ = -1;
+    copyOpen_ = false;
+    introTimer_->stop();
     startFrame_ = -1;
     stoppedAt_ = -1;
     totalSeconds_ = keyedSeconds(text_, plan.speed);
@@ -51,6 +57,8 @@ void SessionPlayer::start(const SessionPlan& plan)
     playing_ = true;
     ++generation_;
     timer_->disconnect();
+    if (groupsFrom_ == 0)
+        openCopy();
 
     // The speech engine is only woken for a name to speak: its first use loads
     // the voices, which holds the window for a moment.
@@ -101,15 +109,23 @@ void SessionPlayer::pump()
             continue;
         }
         morse::KeyedPiece piece = keyer_->character(morse::morseWord(morse::morseCode(ch)));
-        const std::int64_t toneStart = piece.toneStart;
+        // The piece starts with the gap before the character and ends with its
+        // last edge: its last sounding sample is the character's end.
+        const auto lastSound = std::find_if(piece.samples.rbegin(), piece.samples.rend(),
+                                            [](std::int16_t s) { return s != 0; });
+        const auto soundEnd = std::int64_t(piece.samples.rend() - lastSound) - 1;
         if (!piece.samples.empty()) {
             const audio::ToneVoice::Placement placed = tone.runPcm(std::move(piece.samples));
             if (startFrame_ < 0)
                 startFrame_ = placed.start;
             if (next_ >= groupsFrom_)
-                placedGroups_.emplace_back(placed.start + toneStart, next_ - groupsFrom_);
+                placedGroups_.emplace_back(placed.start + soundEnd, next_ - groupsFrom_);
+            else
+                introEnd_ = placed.start + soundEnd;
         }
         ++next_;
+        if (next_ >= groupsFrom_ && !copyOpen_ && !introTimer_->isActive())
+            checkIntroHeard();
     }
     if (next_ < text_.size()) {
         timer_->start(std::max(tone.msUntilIdle(), 1));
@@ -134,6 +150,25 @@ void SessionPlayer::checkHeard()
     timer_->start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1000)) + 1);
 }
 
+void SessionPlayer::checkIntroHeard()
+{
+    if (!playing_ || copyOpen_)
+        return;
+    if (introEnd_ < 0 || engine_.heardFrame() > introEnd_) {
+        openCopy();
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(engine_.heardTime(introEnd_ + 1) -
+                                                                           std::chrono::steady_clock::now());
+    introTimer_->start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1000)) + 1);
+}
+
+void SessionPlayer::openCopy()
+{
+    copyOpen_ = true;
+    emit copyOpened();
+}
+
 void SessionPlayer::stop()
 {
     if (!playing_)
@@ -154,6 +189,7 @@ void SessionPlayer::end(bool completed, bool cutSound)
     speaking_ = false;
     timer_->stop();
     timer_->disconnect();
+    introTimer_->stop();
     if (speaker_) {
         speaker_->retire();
         speaker_.reset();
@@ -168,9 +204,9 @@ void SessionPlayer::end(bool completed, bool cutSound)
 std::string SessionPlayer::heardGroups() const
 {
     const std::int64_t heard = playing_ ? engine_.heardFrame() : stoppedAt_;
-    std::size_t upTo = 0;  // one past the last group character heard
-    for (const auto& [frame, index] : placedGroups_) {
-        if (frame > heard)
+    std::size_t upTo = 0;  // one past the last group character heard whole
+    for (const auto& [lastFrame, index] : placedGroups_) {
+        if (lastFrame >= heard)
             break;
         upTo = index + 1;
     }

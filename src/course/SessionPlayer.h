@@ -50,8 +50,13 @@ public:
     bool playing() const { return playing_; }
 
     // The part of the groups heard so far (all of them once finished): what the
-    // copy is judged against when the learner stops early.
+    // copy is judged against when the learner stops early. A character counts
+    // once its last sound has been heard: one cut off by a stop was never whole
+    // and cannot have been copied.
     std::string heardGroups() const;
+    // The introduction is for listening; copying starts once its last sound has
+    // been heard (at once when there is none).
+    bool copyOpen() const { return copyOpen_; }
     // Seconds heard and the whole length of the session (intro included).
     double heardSeconds() const;
     double totalSeconds() const { return totalSeconds_; }
@@ -59,11 +64,15 @@ public:
 signals:
     // completed: everything was heard; false after a stop.
     void finished(bool completed);
+    // The introduction has been heard: what follows is copied.
+    void copyOpened();
 
 private:
     void afterSpeech();
     void pump();
     void checkHeard();
+    void checkIntroHeard();
+    void openCopy();
     void end(bool completed, bool cutSound = true);
 
     audio::AudioEngine& engine_;
@@ -74,9 +83,12 @@ private:
     std::string text_;          // intro, a word gap, then the groups
     std::size_t groupsFrom_ = 0;  // index in text_ where the groups begin
     std::size_t next_ = 0;      // next character of text_ to place
-    // The clock frame where each placed character of the groups starts sounding,
+    // The clock frame of the last sound of each placed character of the groups,
     // with its index in plan_.groups.
     std::vector<std::pair<std::int64_t, std::size_t>> placedGroups_;
+    std::int64_t introEnd_ = -1;  // frame of the introduction's last sound, once placed
+    QTimer* introTimer_;
+    bool copyOpen_ = false;
     std::int64_t startFrame_ = -1;
     std::int64_t stoppedAt_ = -1;  // heard frame when the session ended
     double totalSeconds_ = 0.0;

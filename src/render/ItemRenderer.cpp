@@ -120,6 +120,9 @@ void ItemRenderer::answer(const QString& item)
     const QByteArray bytes = QLocale().toUpper(item).toUtf8();
     const QString name = bytes.size() == 1 ? player::characterName(static_cast<unsigned char>(bytes[0])) : QString();
     say(name.isEmpty() ? item : name);
+    // The same pause after the answer: the next item must not follow the voice
+    // at once, or it is heard as part of the answer.
+    pause(settings_.answerPauseMs);
 }
 
 void ItemRenderer::followPitch()

@@ -3,6 +3,7 @@
 #include "app/DataFolder.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
+#include "audio/AudioEngine.h"
 #include "course/CourseMenu.h"
 #include "course/CourseResult.h"
 #include "selftest/ScoreBoard.h"
@@ -111,6 +112,10 @@ void SpokenResults::speakLater(const QString& sentence)
 {
     if (!speaksVerdict() || sentence.isEmpty())
         return;
+    // A pause of silence on the sound clock first: the learner is still
+    // writing the last character heard, and a voice at once would talk over it.
+    // Whatever sounds next is placed after the pause and the sentence.
+    form_.audio().takeSpan(std::int64_t(kResultPauseMs) * audio::kSampleRate / 1000);
     QTimer::singleShot(0, this, [this, sentence] { form_.speech->SpeakText(sentence); });
 }
 

@@ -25,6 +25,9 @@ namespace ditmora::selftest {
 class SpokenResults : public QObject {
     Q_OBJECT
 public:
+    // Silence between the last sound of a session or a drill and its result.
+    static constexpr int kResultPauseMs = 1000;
+
     explicit SpokenResults(ui::FormMain& form);
 
     bool speaksVerdict() const;

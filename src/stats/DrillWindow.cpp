@@ -2,8 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
+#include "app/IniFile.h"
 #include "audio/EngineTiming.h"
+#include "course/CourseSettings.h"
 #include "common/Random.h"
+#include "morse/StandardSynth.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
 #include "stats/LearnerHistory.h"
@@ -37,7 +40,8 @@ QString codedSet(const char* ranges)
     return set;
 }
 
-// The sets the drill offers, in the order of its list.
+// The fixed sets the drill offers, in the order of its list (the Koch lesson's
+// characters come last).
 const char* const kSetRanges[] = {"AZ", "AZ09", "!Z"};
 
 int msBetween(DrillWindow::Clock::time_point from, DrillWindow::Clock::time_point to)
@@ -59,13 +63,28 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     ComboDrillSet = new QComboBox;
     ComboDrillSet->setObjectName("ComboDrillSet");
     ComboDrillSet->setAccessibleName(tr("Characters to drill"));
-    ComboDrillSet->addItems({tr("Letters"), tr("Letters and digits"), tr("All characters")});
+    ComboDrillSet->addItems({tr("Letters"), tr("Letters and digits"), tr("All characters"), QString()});
     SpinDrillSpeed = new QSpinBox;
     SpinDrillSpeed->setObjectName("SpinDrillSpeed");
     SpinDrillSpeed->setAccessibleName(tr("Character speed in words per minute"));
-    SpinDrillSpeed->setRange(5, 45);
-    SpinDrillSpeed->setValue(std::clamp(sound.wpm, 5, 45));
+    SpinDrillSpeed->setRange(DrillSettings::kMinWpm, DrillSettings::kMaxWpm);
     SpinDrillSpeed->setSuffix(tr(" WPM"));
+    ComboDrillTiming = new QComboBox;
+    ComboDrillTiming->setObjectName("ComboDrillTiming");
+    ComboDrillTiming->setAccessibleName(tr("Timing of the characters"));
+    ComboDrillTiming->addItems({tr("Standard (as the Koch course)"), tr("Classic")});
+    ComboDrillTiming->setToolTip(tr("Standard timing keys with shaped edges, as the Koch course does at the same speed"));
+
+    DrillSettings fallback;
+    fallback.wpm = sound.wpm;
+    app::IniFile ini;
+    if (!sound_.settingsFile.isEmpty())
+        ini.load(sound_.settingsFile);
+    settings_ = readDrillSettings(ini, fallback);
+    SpinDrillSpeed->setValue(settings_.wpm);
+    ComboDrillSet->setCurrentIndex(int(settings_.set));
+    ComboDrillTiming->setCurrentIndex(int(settings_.timing));
+    showKochEntry();
     BtnDrillStart = new QPushButton(tr("&Start"));
     BtnDrillStart->setObjectName("BtnDrillStart");
     BtnDrillStart->setAccessibleName(tr("Start or stop the drill"));
@@ -98,12 +117,17 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     setLabel->setBuddy(ComboDrillSet);
     auto* speedLabel = new QLabel(tr("S&peed:"));
     speedLabel->setBuddy(SpinDrillSpeed);
+    auto* timingLabel = new QLabel(tr("T&iming:"));
+    timingLabel->setBuddy(ComboDrillTiming);
     auto* controls = new QGridLayout;
     controls->addWidget(setLabel, 0, 0);
     controls->addWidget(ComboDrillSet, 0, 1);
     controls->addWidget(speedLabel, 0, 2);
     controls->addWidget(SpinDrillSpeed, 0, 3);
     controls->addWidget(BtnDrillStart, 0, 4);
+    controls->addWidget(timingLabel, 1, 0);
+    controls->addWidget(ComboDrillTiming, 1, 1);
+    controls->setColumnStretch(1, 1);
     auto* root = new QVBoxLayout(this);
     root->addLayout(controls);
     root->addWidget(LabelDrillShow, 1);
@@ -117,6 +141,9 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
     connect(BtnDrillStart, &QPushButton::clicked, this, [this] { running() ? stop() : start(); });
+    connect(SpinDrillSpeed, &QSpinBox::valueChanged, this, &DrillWindow::takeControls);
+    connect(ComboDrillSet, &QComboBox::currentIndexChanged, this, &DrillWindow::takeControls);
+    connect(ComboDrillTiming, &QComboBox::currentIndexChanged, this, &DrillWindow::takeControls);
     // Escape stops the drill, as it stops what the main window plays.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
         if (running())
@@ -130,10 +157,58 @@ DrillWindow::~DrillWindow()
     stop();
 }
 
+QString DrillWindow::kochLessonSet(int* lesson) const
+{
+    // The lesson the course is at now, as the course keeps it.
+    app::IniFile ini;
+    if (!sound_.settingsFile.isEmpty())
+        ini.load(sound_.settingsFile);
+    const course::CourseSettings course = course::readCourseSettings(ini);
+    *lesson = course.lesson;
+    return QString::fromStdString(course.koch().lessonCharacters(course.lesson));
+}
+
+void DrillWindow::showKochEntry()
+{
+    int lesson = 1;
+    const QString characters = kochLessonSet(&lesson);
+    QStringList spaced;
+    for (const QChar ch : characters)
+        spaced << QString(ch);
+    ComboDrillSet->setItemText(int(DrillSet::KochLesson),
+                               tr("Koch lesson %1 (%2)").arg(lesson).arg(spaced.join(QLatin1Char(' '))));
+}
+
 QString DrillWindow::chosenSet() const
 {
+    if (ComboDrillSet->currentIndex() == int(DrillSet::KochLesson)) {
+        int lesson = 1;
+        return kochLessonSet(&lesson);
+    }
     const int i = std::clamp(ComboDrillSet->currentIndex(), 0, int(std::size(kSetRanges)) - 1);
     return codedSet(kSetRanges[i]);
+}
+
+void DrillWindow::takeControls()
+{
+    settings_.wpm = SpinDrillSpeed->value();
+    settings_.set = DrillSet(std::clamp(ComboDrillSet->currentIndex(), 0, int(DrillSet::KochLesson)));
+    settings_.timing = ComboDrillTiming->currentIndex() == int(DrillTiming::Classic) ? DrillTiming::Classic
+                                                                                      : DrillTiming::Standard;
+    if (sound_.settingsFile.isEmpty())
+        return;
+    // Read afresh, so that nothing else kept in the file is lost.
+    app::IniFile ini;
+    ini.load(sound_.settingsFile);
+    writeDrillSettings(ini, settings_);
+    ini.save(sound_.settingsFile);
+}
+
+void DrillWindow::showEvent(QShowEvent* event)
+{
+    // The course may have moved on since the list was made.
+    showKochEntry();
+    QWidget::showEvent(event);
 }
 
 void DrillWindow::start()
@@ -145,17 +220,22 @@ void DrillWindow::start()
     info.startMs = QDateTime::currentMSecsSinceEpoch();
     info.wpm = SpinDrillSpeed->value();
     info.set = ComboDrillSet->currentText();
+    showKochEntry();
+    info.set = ComboDrillSet->currentText();
     sitting_ = history_.beginSitting(info);
     weighting_.emplace(history_.weighting(chosenSet()));
-    answers_ = correct_ = 0;
+    // The pitch the main window has now, not the one it had when the drill
+    // was first opened.
+    frequency_ = sound_.pitch ? sound_.pitch() : sound_.frequency;
+    answers_ = correct_ = timedCorrect_ = 0;
     reactionSum_ = 0;
     ComboDrillSet->setEnabled(false);
     SpinDrillSpeed->setEnabled(false);
+    ComboDrillTiming->setEnabled(false);
     BtnDrillStart->setText(tr("S&top"));
     LabelDrillResult->clear();
     showScore();
     LabelDrillShow->setFocus();
-    Random::shared().seedFromTicks();
     live_ = engine_.beginLiveUse(audio::kLiveBlockFrames);
     next();
 }
@@ -174,10 +254,11 @@ void DrillWindow::stop()
     sitting_.reset();
     ComboDrillSet->setEnabled(true);
     SpinDrillSpeed->setEnabled(true);
+    ComboDrillTiming->setEnabled(true);
     BtnDrillStart->setText(tr("&Start"));
     LabelDrillShow->setText(tr("Stopped"));
     if (answers_ > 0)
-        emit ended(correct_, answers_, correct_ > 0 ? int(reactionSum_ / correct_) : 0);
+        emit ended(correct_, answers_, timedCorrect_ > 0 ? int(reactionSum_ / timedCorrect_) : 0);
 }
 
 void DrillWindow::next()
@@ -191,18 +272,34 @@ void DrillWindow::next()
 
 void DrillWindow::play()
 {
-    morse::ToneRequest request;
-    request.frequency = sound_.frequency;
-    request.unit = morse::UnitLength(SpinDrillSpeed->value());
-    request.word = morse::morseWord(current_.unicode());
-    morse::ToneResult tone = morse::GenerateToneSamples(request, Random::shared());
-    // The last sample that sounds: the buffer ends with the gap after the last
-    // element, which nobody hears as part of the character.
-    const auto last = std::find_if(tone.samples.rbegin(), tone.samples.rend(),
-                                   [](std::uint8_t s) { return s != morse::kSilence; });
-    const std::int64_t soundEnd = std::int64_t(tone.samples.rend() - last);
-    const audio::ToneVoice::Placement placed = engine_.tone().run(std::move(tone.samples));
-    heardFrame_ = placed.start + soundEnd;
+    const int wpm = SpinDrillSpeed->value();
+    const morse::MorseWord word = morse::morseWord(current_.unicode());
+    if (settings_.timing == DrillTiming::Standard) {
+        // A keyer of its own for each character: it starts with the first edge.
+        morse::SynthOptions synth;
+        synth.frequency = frequency_;
+        synth.sampleRate = audio::kSampleRate;
+        morse::StandardKeyer keyer(morse::StandardSpeed{double(wpm), double(wpm), morse::Spacing::Farnsworth}, synth);
+        morse::KeyedPiece piece = keyer.character(word);
+        const auto last = std::find_if(piece.samples.rbegin(), piece.samples.rend(),
+                                       [](std::int16_t s) { return s != 0; });
+        const std::int64_t soundEnd = std::int64_t(piece.samples.rend() - last);
+        const audio::ToneVoice::Placement placed = engine_.tone().runPcm(std::move(piece.samples));
+        heardFrame_ = placed.start + soundEnd;
+    } else {
+        morse::ToneRequest request;
+        request.frequency = frequency_;
+        request.unit = morse::UnitLength(wpm);
+        request.word = word;
+        morse::ToneResult tone = morse::GenerateToneSamples(request, Random::shared());
+        // The last sample that sounds: the buffer ends with the gap after the last
+        // element, which nobody hears as part of the character.
+        const auto last = std::find_if(tone.samples.rbegin(), tone.samples.rend(),
+                                       [](std::uint8_t s) { return s != morse::kSilence; });
+        const std::int64_t soundEnd = std::int64_t(tone.samples.rend() - last);
+        const audio::ToneVoice::Placement placed = engine_.tone().run(std::move(tone.samples));
+        heardFrame_ = placed.start + soundEnd;
+    }
     LabelDrillShow->setText(QStringLiteral("?"));
     awaiting_ = true;
     armTimeout();
@@ -214,18 +311,27 @@ void DrillWindow::answer(QChar typed, Clock::time_point pressed)
     if (!awaiting_)
         return;
     typed = typed.toUpper();
-    // Typed before the sound was over: an anticipation, counted as no time.
-    const int ms = std::max(0, msBetween(heardAt(), pressed));
+    // Typed before the sound was over: an early answer. It is judged, but it has
+    // no reaction time: a 0 would pull every mean and median towards an
+    // impossible speed. The history keeps it with a time of 0.
+    const bool early = pressed < heardAt();
+    const int ms = early ? -1 : msBetween(heardAt(), pressed);
     lastReactionMs_ = ms;
     awaiting_ = false;
     timeout_->stop();
     const bool hit = typed == current_;
-    record(typed, hit ? Verdict::Correct : Verdict::Wrong, ms);
+    record(typed, hit ? Verdict::Correct : Verdict::Wrong, std::max(ms, 0));
+    if (hit && !early) {
+        ++timedCorrect_;
+        reactionSum_ += ms;
+        showScore();
+    }
     emit judged(hit, ms);
     pause_->disconnect();
     if (hit) {
         LabelDrillShow->setText(QString(current_));
-        LabelDrillResult->setText(tr("%1 in %2 ms").arg(current_).arg(ms));
+        LabelDrillResult->setText(early ? tr("%1 - early: typed before the sound ended, no reaction time").arg(current_)
+                                        : tr("%1 in %2 ms").arg(current_).arg(ms));
         connect(pause_, &QTimer::timeout, this, &DrillWindow::next);
     } else {
         LabelDrillShow->setText(QStringLiteral("✗"));
@@ -280,10 +386,8 @@ void DrillWindow::record(QChar typed, Verdict verdict, int ms)
     weighting_->learnFrom(item);
     history_.record(*sitting_, item);
     ++answers_;
-    if (verdict == Verdict::Correct) {
+    if (verdict == Verdict::Correct)
         ++correct_;
-        reactionSum_ += ms;
-    }
     showScore();
 }
 
@@ -294,8 +398,10 @@ void DrillWindow::showScore()
         return;
     }
     QString text = tr("%1 of %2 right").arg(correct_).arg(answers_);
-    if (correct_ > 0)
-        text += tr(", mean reaction %1 ms").arg(reactionSum_ / correct_);
+    if (timedCorrect_ > 0)
+        text += tr(", mean reaction %1 ms").arg(reactionSum_ / timedCorrect_);
+    if (const int early = correct_ - timedCorrect_; early > 0)
+        text += tr(" (%n early, not timed)", nullptr, early);
     LabelDrillScore->setText(text);
 }
 

@@ -70,7 +70,10 @@ HistoryFigures computeFigures(const std::vector<HistoryRow>& rows, const History
         // A course copy is typed while the sound goes on, and a keyed text is
         // judged as a whole: their answers have no time of their own and must
         // not pull the medians towards zero.
-        const bool timed = row.sitting.kind != SittingKind::Course && row.sitting.kind != SittingKind::Sending;
+        const bool timed = row.sitting.kind != SittingKind::Course && row.sitting.kind != SittingKind::Sending &&
+                           // A drill answer typed before the sound ended is kept
+                           // with a time of 0: it has no reaction time.
+                           !(row.sitting.kind == SittingKind::Drill && item.answerMs <= 0);
         SittingSum& s = sittings[row.sittingId];
         s.point.sittingId = row.sittingId;
         s.point.startMs = row.sitting.startMs;

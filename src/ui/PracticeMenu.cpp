@@ -83,6 +83,15 @@ ExportAudioWindow* PracticeMenu::exportWindow()
     return exportWindow_;
 }
 
+void PracticeMenu::closeLearningWindows()
+{
+    const std::initializer_list<QWidget*> windows{course_->window(), drillWindow_, sendingWindow_, statsWindow_,
+                                                  exportWindow_};
+    for (QWidget* window : windows)
+        if (window)
+            window->close();
+}
+
 QString PracticeMenu::settingsFile() const
 {
     const QString folder = app::ProgramFolder();
@@ -172,6 +181,8 @@ void PracticeMenu::showDrill()
         stats::DrillWindow::Sound sound;
         sound.wpm = form_.SpinEditSpeed->value();
         sound.frequency = form_.ToneFrequency;
+        sound.pitch = [&form = form_] { return form.ToneFrequency; };
+        sound.settingsFile = settingsFile();
         drillWindow_ = new stats::DrillWindow(form_.audio(), *form_.history, sound);
         if (form_.spokenResults)
             connect(drillWindow_, &stats::DrillWindow::ended, form_.spokenResults,

@@ -51,6 +51,10 @@ public:
     keying::SendingWindow* sendingWindow() const { return sendingWindow_; }
     // "Export audio...": the export window, built on first use.
     ExportAudioWindow* exportWindow();
+    // Closes every learning window that is open, each as its own close does
+    // (a session is stopped and judged, a drill ends its sitting, settings are
+    // kept): the main window is closing and the program with it.
+    void closeLearningWindows();
 
 private:
     void addHistoryEntries();

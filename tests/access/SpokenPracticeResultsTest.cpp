@@ -89,6 +89,17 @@ protected:
             if (!s.speech)
                 EXPECT_LE(s.start, speech[0].start) << "a tone placed after the result";
         EXPECT_TRUE(heardInside(speech[0])) << "the sentence was placed but never sounded";
+        // A pause between the last tone heard and the voice: the learner is
+        // still writing the last character.
+        std::int64_t lastTone = -1;
+        for (const auto& b : recorder->bursts())
+            if (b.end <= speech[0].start)
+                lastTone = std::max(lastTone, b.end);
+        ASSERT_GE(lastTone, 0);
+        EXPECT_GE(speech[0].start - lastTone,
+                  std::int64_t(selftest::SpokenResults::kResultPauseMs) * audio::kSampleRate / 1000 * 9 / 10)
+            << "the result was said " << (speech[0].start - lastTone) * 1000 / audio::kSampleRate
+            << " ms after the last tone";
     }
 
     std::unique_ptr<test::ToneRecorder> recorder;

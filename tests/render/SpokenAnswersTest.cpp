@@ -1,5 +1,5 @@
 // Spoken answers on the rendered samples: each item, then the pause, then the
-// item said, then the next item, in order.
+// item said, then the pause again before the next item, in order.
 #include "render/RenderFixture.h"
 #include "player/SpokenSentence.h"
 #include "render/SpeechSource.h"
@@ -42,6 +42,7 @@ TEST(SpokenAnswers, EachItemIsFollowedByThePauseAndItsName)
         append(expected, pause);
         EXPECT_GT(recorded.samples[i].size(), 2205u) << i;  // a tenth of a second at least
         append(expected, test::stereo(recorded.samples[i]));
+        append(expected, pause);
     }
     EXPECT_EQ(rendered.size(), expected.size());
     EXPECT_TRUE(rendered == expected);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "course/CopyJudge.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace ditmora::course {
+
+// One line of the judged text: the columns [from, to) of a judgement, shown as
+// the sent row over the typed row.
+struct JudgedLine {
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
+// Breaks the aligned columns into lines of at most `width` columns, between
+// groups, so that a group is never split and the typed row under it stays under
+// it. The group break where a line ends is left out; only a group wider than a
+// whole line is cut inside.
+std::vector<JudgedLine> judgedLines(const std::vector<AlignedColumn>& columns, std::size_t width);
+
+}  // namespace ditmora::course

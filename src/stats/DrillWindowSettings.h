@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace ditmora::app {
+class IniFile;
+}
+
+namespace ditmora::stats {
+
+// The characters a drill draws from, in the order of the window's list.
+enum class DrillSet { Letters = 0, LettersDigits = 1, All = 2, KochLesson = 3 };
+
+// How the drill keys a character: the standard timing (shaped edges, as the Koch
+// course keys) or the classic one of the main window's players.
+enum class DrillTiming { Standard = 0, Classic = 1 };
+
+// What the drill remembers between runs, in its own section of the settings
+// file. A missing or unusable value falls back to its default on its own.
+struct DrillSettings {
+    static constexpr int kMinWpm = 5;
+    static constexpr int kMaxWpm = 45;
+
+    int wpm = 20;  // the main window's speed until the learner picks one here
+    DrillSet set = DrillSet::Letters;
+    DrillTiming timing = DrillTiming::Standard;
+};
+
+inline constexpr const char* kDrillSection = "Drill";
+
+// `fallback` holds the defaults of values the file does not have (the speed is
+// the main window's).
+DrillSettings readDrillSettings(const app::IniFile& ini, const DrillSettings& fallback);
+void writeDrillSettings(app::IniFile& ini, const DrillSettings& settings);
+
+}  // namespace ditmora::stats

@@ -1,0 +1,72 @@
+#include "course/JudgedLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace ditmora::course;
+
+namespace {
+
+// "ABC DE+" -> columns: a letter is sent and copied, ' ' a group break, '+' an
+// extra typed character under nothing.
+std::vector<AlignedColumn> columnsOf(const std::string& spec)
+{
+    std::vector<AlignedColumn> columns;
+    for (const char ch : spec)
+        columns.push_back(ch == '+' ? AlignedColumn{0, U'X'} : AlignedColumn{char32_t(ch), char32_t(ch)});
+    return columns;
+}
+
+std::vector<std::string> linesOf(const std::string& spec, std::size_t width)
+{
+    std::vector<std::string> out;
+    for (const JudgedLine& line : judgedLines(columnsOf(spec), width))
+        out.push_back(spec.substr(line.from, line.to - line.from));
+    return out;
+}
+
+TEST(JudgedLines, BreaksBetweenGroupsAndCutsOnlyAGroupWiderThanALine)
+{
+    struct Case {
+        std::string spec;
+        std::size_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ABC DE FGH", 10, {"ABC DE FGH"}},
+        {"ABC DE FGH", 7, {"ABC DE", "FGH"}},
+        {"ABC DE FGH", 6, {"ABC DE", "FGH"}},
+        {"ABC DE FGH", 5, {"ABC", "DE", "FGH"}},
+        {"ABC DE", 3, {"ABC", "DE"}},
+        // An extra typed character belongs to its group and moves with it.
+        {"AB+ CD", 4, {"AB+", "CD"}},
+        {"AB CD+", 5, {"AB", "CD+"}},
+        // Wider than a line: cut where the line ends, the rest goes on.
+        {"ABCDEFG H", 3, {"ABC", "DEF", "G H"}},
+        // Breaks at the start, doubled, or at the end start no line of their own.
+        {"  AB  CD ", 4, {"AB", "CD"}},
+        {"", 5, {}},
+        {"   ", 5, {}},
+        {"AB CD", 0, {"A", "B", "C", "D"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(linesOf(c.spec, c.width), c.lines) << '"' << c.spec << "\" at " << c.width;
+}
+
+TEST(JudgedLines, EveryColumnOfALongJudgementIsShownOnceInOrder)
+{
+    std::string spec;
+    for (int g = 0; g < 200; ++g)
+        spec += std::string(std::size_t(2 + g % 6), char('A' + g % 26)) + (g % 7 == 3 ? "+ " : " ");
+    for (std::size_t width : {8u, 13u, 40u, 79u}) {
+        std::string joined;
+        for (const std::string& line : linesOf(spec, width)) {
+            EXPECT_LE(line.size(), width);
+            EXPECT_NE(line.front(), ' ');
+            EXPECT_NE(line.back(), ' ');
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined + ' ', spec) << "at " << width;
+    }
+}
+
+}  // namespace
