@@ -442,6 +442,7 @@ void CourseWindow::startSession()
 
     EditCopy->clear();
     TextResult->clear();
+    shownHtml_.clear();
     LabelAccuracy->clear();
     LabelTrouble->clear();
     BtnNextLesson->hide();
@@ -514,8 +515,10 @@ void CourseWindow::showProgress()
     const QString times = tr("%1 of %2").arg(minutesText(player_->heardSeconds()), minutesText(player_->totalSeconds()));
     if (!player_->copyOpen()) {
         const std::string fresh = settings_.koch().newCharacters(settings_.lesson);
-        LabelProgress->setText(tr("%1. Listen only: the new characters %2, five times each. Copy the groups that follow.")
-                                   .arg(times, spaced(fresh)));
+        const QString listen = fresh.size() == 1
+            ? tr("Listen only: the new character %1, five times. Copy the groups that follow.")
+            : tr("Listen only: the new characters %1, five times each. Copy the groups that follow.");
+        LabelProgress->setText(times + QStringLiteral(". ") + listen.arg(spaced(fresh)));
         return;
     }
     LabelProgress->setText(times);
@@ -546,8 +549,9 @@ void CourseWindow::showJudgedText()
     // Whole columns of the monospace font that fit the field's width.
     const QFontMetrics metrics(TextResult->font());
     const int margin = 2 * int(TextResult->document()->documentMargin()) + 2;
-    const int advance = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
-    const int width = std::max((TextResult->viewport()->width() - margin) / advance, 8);
+    // Measured over many characters: one character's advance is rounded.
+    const double advance = std::max(metrics.horizontalAdvance(QString(100, QLatin1Char('M'))) / 100.0, 1.0);
+    const int width = std::max(int((TextResult->viewport()->width() - margin) / advance), 8);
     const QString html = resultHtml(lastResult_->judgement, std::size_t(width));
     if (html != shownHtml_) {
         shownHtml_ = html;
@@ -652,7 +656,7 @@ bool CourseWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == TextResult->viewport() && event->type() == QEvent::Resize && lastResult_)
+    if (watched == TextResult->viewport() && event->type() == QEvent::Resize && !shownHtml_.isEmpty())
         showJudgedText();
     return QWidget::eventFilter(watched, event);
 }

@@ -302,7 +302,7 @@ TEST_F(CourseWindowTest, TheJudgedTextBreaksBetweenGroupsWithTheRowsAligned)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     std::string sent;
     QString copy;
-    for (int g = 0; g < 30; ++g) {
+    for (int g = 0; g < 80; ++g) {
         const std::string group = g % 3 == 0 ? "KMUKM" : g % 3 == 1 ? "MUK" : "UUKMMK";
         sent += (g ? " " : "") + group;
         // A missed character in some groups, an extra one in others.
@@ -326,11 +326,14 @@ TEST_F(CourseWindowTest, TheJudgedTextBreaksBetweenGroupsWithTheRowsAligned)
         const QStringList rows = block.text().split(QChar::LineSeparator);
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0].size(), rows[1].size()) << "the rows stop lining up";
+        EXPECT_LE(QFontMetrics(window.TextResult->font()).horizontalAdvance(rows[0]),
+                  window.TextResult->viewport()->width())
+            << "a line is wider than the field";
         const QString line = rows[0].simplified();
         EXPECT_FALSE(rows[0].front().isSpace()) << "a line begins with a group break";
         sentBack += (sentBack.isEmpty() ? "" : " ") + line;
     }
-    EXPECT_GT(lines, 2) << "30 groups fit on one line of a narrow window";
+    EXPECT_GE(lines, 3) << "80 groups fit on two lines";
     // The groups come back whole and in order: no group was cut at a line end.
     QString expected = QString::fromStdString(sent);
     EXPECT_EQ(sentBack.remove(QChar::Nbsp).simplified().split(' '), expected.split(' '));

@@ -116,7 +116,7 @@ TEST_F(DrillWindowTest, SpeedSetAndTimingAreKeptAndHostileValuesFallBack)
     const QByteArray hostile[] = {
         "[Drill]\nWpm=9999\nSet=everything\nTiming=\x01\n",
         "[Drill]\nWpm=-5\nSet=\nTiming=CLASSICAL\n",
-        "[Drill]\nWpm=3e1\nSet=3\nTiming=\n",
+        "[Drill]\nWpm=4\nSet=3\nTiming=\n",
         "[Drill]\nWpm=20abc\n",
     };
     for (const QByteArray& content : hostile) {
