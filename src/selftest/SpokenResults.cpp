@@ -112,11 +112,14 @@ void SpokenResults::speakLater(const QString& sentence)
 {
     if (!speaksVerdict() || sentence.isEmpty())
         return;
-    // A pause of silence on the sound clock first: the learner is still
-    // writing the last character heard, and a voice at once would talk over it.
-    // Whatever sounds next is placed after the pause and the sentence.
-    form_.audio().takeSpan(std::int64_t(kResultPauseMs) * audio::kSampleRate / 1000);
-    QTimer::singleShot(0, this, [this, sentence] { form_.speech->SpeakText(sentence); });
+    // A pause after the last sound first: the learner is still writing the
+    // last character heard, and a voice at once would talk over it.
+    const audio::AudioEngine& engine = form_.audio();
+    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t end = engine.timelineEnd();
+    const auto lastSound = end > 0 ? std::max(now, engine.heardTime(end)) : now;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastSound - now).count() + kResultPauseMs;
+    QTimer::singleShot(int(wait), this, [this, sentence] { form_.speech->SpeakText(sentence); });
 }
 
 QString SpokenResults::scoreSentence() const

@@ -39,10 +39,10 @@ protected:
         return QTest::qWaitForWindowActive(window);
     }
 
+    // As the platform hands a key over: to the window, through the shortcuts.
     void altKey(QWidget* window, int key)
     {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(key), Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::AltModifier);
     }
 
     // Every Alt key shown in a caption of the window, pressed: a button is
@@ -78,7 +78,13 @@ protected:
             if (!key || !buddy || !buddy->isVisibleTo(window) || !buddy->isEnabled() || !label->isVisibleTo(window))
                 continue;
             ++tried;
-            window->setFocus();
+            // The focus starts elsewhere.
+            for (QWidget* other : window->findChildren<QWidget*>())
+                if (other != buddy && !buddy->isAncestorOf(other) && (other->focusPolicy() & Qt::TabFocus) &&
+                    other->isEnabled() && other->isVisibleTo(window)) {
+                    other->setFocus();
+                    break;
+                }
             altKey(window, key);
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && (focus == buddy || buddy->isAncestorOf(focus)))
