@@ -9,6 +9,7 @@
 #include "morse/StandardSynth.h"
 #include "render/TapRecorder.h"
 #include "stats/DrillWindow.h"
+#include "stats/HistoryFigures.h"
 #include "stats/LearnerHistory.h"
 #include "support/TestSupport.h"
 
@@ -205,6 +206,31 @@ TEST_F(DrillWindowTest, AnAnswerTypedBeforeTheSoundEndedIsEarlyAndHasNoReactionT
     drill.stop();
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(ended[0][2].toInt(), 300) << "the early answer pulled the mean reaction down";
+}
+
+}  // namespace
+
+namespace {
+
+// The history keeps an early drill answer with a time of 0; the statistics'
+// answer times leave it out, as the drill's own mean does.
+TEST(DrillHistory, EarlyAnswersAreLeftOutOfTheMedianAnswerTime)
+{
+    std::vector<HistoryRow> rows;
+    for (const int ms : {0, 0, 300, 420}) {
+        HistoryRow row;
+        row.sittingId = 1;
+        row.sitting.kind = SittingKind::Drill;
+        row.sitting.startMs = 1'700'000'000'000;
+        row.item.sent = row.item.received = "K";
+        row.item.verdict = Verdict::Correct;
+        row.item.answerMs = ms;
+        rows.push_back(row);
+    }
+    const HistoryFigures figures = computeFigures(rows, HistoryFilter{});
+    ASSERT_EQ(figures.characters.size(), 1u);
+    EXPECT_EQ(figures.characters[0].correct, 4) << "early answers still count as right";
+    EXPECT_EQ(figures.characters[0].medianMs, 300);
 }
 
 }  // namespace
