@@ -4,6 +4,8 @@
 // comes from a recording of the server's output (parec), so the figure includes
 // the engine's idea of the output latency; on any other driver only the
 // program's own path is measured.
+//
+//   bench_drill_reaction [classic]   (the standard timing by default)
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -80,7 +83,16 @@ int main(int argc, char** argv)
     waitFor(500);
 
     stats::LearnerHistory history(folder.path() + "/history.sqlite");
-    stats::DrillWindow drill(engine, history, {kWpm, 600});
+    // The drill keys with the standard timing unless "classic" is asked for.
+    const bool classic = argc > 1 && std::string(argv[1]) == "classic";
+    stats::DrillWindow::Sound sound{kWpm, 600};
+    sound.settingsFile = folder.path() + "/ditmora.ini";
+    {
+        QFile ini(sound.settingsFile);
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(classic ? "[Drill]\nTiming=classic\n" : "[Drill]\nTiming=standard\n");
+    }
+    stats::DrillWindow drill(engine, history, sound);
     drill.show();
 
     std::mt19937 rng(5);
@@ -133,8 +145,9 @@ int main(int argc, char** argv)
     drill.stop();
     waitFor(800);
 
-    std::printf("Character drill, %d characters at %d WPM, key pressed 200-400 ms after the sound (driver %s)\n",
-                int(presses.size()), kWpm, driver.c_str());
+    std::printf("Character drill, %d characters at %d WPM, %s timing, key pressed 200-400 ms after the sound "
+                "(driver %s)\n",
+                int(presses.size()), kWpm, classic ? "classic" : "standard", driver.c_str());
     std::vector<double> own;
     for (const Press& p : presses)
         own.push_back(std::abs(p.reported - ms(p.injected - p.claimedHeard)));

@@ -152,16 +152,16 @@ void CourseWindow::buildControls()
     EditOwnOrder->setAccessibleName(tr("Own order of the characters"));
     EditOwnOrder->setPlaceholderText(tr("e.g. K M R S U A P T L O"));
     lessonForm->addRow(tr("O&wn order:"), EditOwnOrder);
-    LabelCourseNotice = new QLabel(lessonBox);
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(lessonBox, 1);
+    root->addLayout(settingsRow);
+    LabelCourseNotice = new QLabel(this);
     LabelCourseNotice->setObjectName("LabelCourseNotice");
     ui::markResultArea(LabelCourseNotice, tr("Course notice"));
     LabelCourseNotice->setTextFormat(Qt::PlainText);  // quotes the settings file
     LabelCourseNotice->setWordWrap(true);
     LabelCourseNotice->hide();
-    lessonForm->addRow(LabelCourseNotice);
-    auto* settingsRow = new QHBoxLayout;
-    settingsRow->addWidget(lessonBox, 1);
-    root->addLayout(settingsRow);
+    root->addWidget(LabelCourseNotice);
 
     auto* speedBox = new QGroupBox(tr("Sound"), this);
     auto* speedForm = new QFormLayout(speedBox);
@@ -503,9 +503,7 @@ void CourseWindow::showProgress()
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(graceEnds_ -
                                                                                 std::chrono::steady_clock::now());
         const int seconds = int(std::max<std::int64_t>(0, (left.count() + 999) / 1000));
-        LabelProgress->setText(tr("The sound has ended. Finish your copy, then press Enter or Check "
-                                  "(it is judged by itself %1 s after your last key).")
-                                   .arg(seconds));
+        LabelProgress->setText(tr("Sound ended: finish your copy, then Enter or Check (judged in %1 s).").arg(seconds));
         return;
     }
     if (!player_->playing()) {
