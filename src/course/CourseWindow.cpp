@@ -2,13 +2,12 @@
 
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
-#include "course/JudgedLines.h"
+#include "course/JudgedText.h"
 #include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
 #include "player/SpokenSentence.h"
 #include "ui/AccessibleResult.h"
-#include "ui/Contrast.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,28 +51,9 @@ QString minutesText(double seconds)
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Text colours that read on light and dark palettes alike. Each kind of fault
-// also has a mark of its own, so that colour is never the only sign: a mistake
-// is underlined, a missed character shows "_" in the copy, an extra one is
-// struck through.
-struct FaultLook {
-    const char* colour;
-    const char* decoration;
-};
-constexpr FaultLook kMistake{"#e0463c", "underline"};
-constexpr FaultLook kMiss{"#d08a00", "none"};
-constexpr FaultLook kExtra{"#8a6fd0", "line-through"};
-
 QKeySequence nextLessonKey()
 {
     return QKeySequence(Qt::ALT | Qt::Key_N);
-}
-
-QString marked(const FaultLook& look, const QString& cell)
-{
-    // A high-contrast desktop keeps its own text colour; the mark stays.
-    const QString colour = ui::highContrastDesktop() ? QString() : QStringLiteral("color:%1;").arg(look.colour);
-    return QStringLiteral("<span style=\"%1text-decoration:%2\">%3</span>").arg(colour, look.decoration, cell);
 }
 
 }  // namespace
@@ -550,47 +530,11 @@ void CourseWindow::showJudgedText()
     // Measured over many characters: one character's advance is rounded.
     const double advance = std::max(metrics.horizontalAdvance(QString(100, QLatin1Char('M'))) / 100.0, 1.0);
     const int width = std::max(int((TextResult->viewport()->width() - margin) / advance), 8);
-    const QString html = resultHtml(lastResult_->judgement, std::size_t(width));
+    const QString html = judgedTextHtml(lastResult_->judgement, std::size_t(width));
     if (html != shownHtml_) {
         shownHtml_ = html;
         TextResult->setHtml(html);
     }
-}
-
-QString CourseWindow::resultHtml(const Judgement& judgement, std::size_t width) const
-{
-    // Typed text is the learner's own, but it is still escaped: markup typed into
-    // the copy shows as typed.
-    auto cell = [](char32_t ch) {
-        return ch == 0 ? QStringLiteral("&nbsp;") : QString::fromUcs4(&ch, 1).toHtmlEscaped();
-    };
-    QStringList rows;
-    for (const JudgedLine& line : judgedLines(judgement.columns, width)) {
-        QString sentRow;
-        QString typedRow;
-        for (std::size_t c = line.from; c < line.to; ++c) {
-            const AlignedColumn& col = judgement.columns[c];
-            const FaultLook* look = nullptr;
-            if (col.extra())
-                look = &kExtra;
-            else if (col.typed == 0)
-                look = &kMiss;
-            else if (col.typed != col.sent)
-                look = &kMistake;
-            QString s = col.extra() ? QStringLiteral("&nbsp;") : cell(col.sent);
-            QString t = col.typed == 0 ? QStringLiteral("_") : cell(col.typed);
-            if (col.sent == U' ')
-                s = t = QStringLiteral("&nbsp;");
-            if (look) {
-                s = marked(*look, s);
-                t = marked(*look, t);
-            }
-            sentRow += s;
-            typedRow += t;
-        }
-        rows << QStringLiteral("<p style=\"white-space:pre\">%1<br>%2</p>").arg(sentRow, typedRow);
-    }
-    return rows.join(QString());
 }
 
 void CourseWindow::judgeAndShow(const std::string& sent, const QString& copy, bool completed)

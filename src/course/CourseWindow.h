@@ -118,7 +118,6 @@ private:
     void showJudgedText();
     void showProgress();
     void setRunning(bool running);
-    QString resultHtml(const Judgement& judgement, std::size_t width) const;
 
     Environment env_;
     CourseSettings settings_;

@@ -1,4 +1,4 @@
-#include "course/JudgedLines.h"
+#include "course/JudgedText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "course/CopyJudge.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <vector>
 
@@ -19,5 +21,10 @@ struct JudgedLine {
 // it. The group break where a line ends is left out; only a group wider than a
 // whole line is cut inside.
 std::vector<JudgedLine> judgedLines(const std::vector<AlignedColumn>& columns, std::size_t width);
+
+// The judged text as rich text for a field `width` columns wide: each line the
+// sent row over the typed row, faults coloured and marked. What was typed is
+// escaped, so markup typed into the copy shows as typed.
+QString judgedTextHtml(const Judgement& judgement, std::size_t width);
 
 }  // namespace ditmora::course
