@@ -217,18 +217,13 @@ TEST_F(CourseWindowTest, TheIntroductionIsHeardOnlyAndTheCopyStaysOpenAfterTheLa
     EXPECT_TRUE(window.BtnStart->isEnabled());
 }
 
-TEST_F(CourseWindowTest, AfterTheLastSoundTheCopyIsJudgedByCheckOrByItselfWhenTheLearnerStops)
+// Left alone, the copy is judged a while after the learner's last key (Check
+// and Alt+K are pressed in tests/access).
+TEST_F(CourseWindowTest, AfterTheLastSoundTheCopyIsJudgedByItselfWhenTheLearnerStopsTyping)
 {
     CourseWindow window(environment());
     window.show();
     window.setSessionSeconds(0.5);
-    window.startSession();
-    ASSERT_TRUE(test::waitUntil([&] { return window.finishingCopy(); }));
-    QTest::mouseClick(window.BtnCheck, Qt::LeftButton);
-    ASSERT_TRUE(window.lastResult().has_value());
-    EXPECT_TRUE(window.lastResult()->completed);
-
-    // Left alone, the copy is judged a while after the learner's last key.
     window.startSession();
     ASSERT_TRUE(test::waitUntil([&] { return window.finishingCopy(); }));
     const auto ended = std::chrono::steady_clock::now();
@@ -237,6 +232,7 @@ TEST_F(CourseWindowTest, AfterTheLastSoundTheCopyIsJudgedByCheckOrByItselfWhenTh
     EXPECT_GE(std::chrono::steady_clock::now() - ended, std::chrono::milliseconds(CourseWindow::kFinishGraceMs));
     ASSERT_TRUE(window.lastResult().has_value());
     EXPECT_EQ(window.lastResult()->copy, U"k");
+    EXPECT_TRUE(window.lastResult()->completed);
 }
 
 TEST_F(CourseWindowTest, StopCountsOnlyTheCharactersHeardToTheirLastSound)
