@@ -8,26 +8,26 @@ namespace {
 
 // "ABC DE+" -> columns: a letter is sent and copied, ' ' a group break, '+' an
 // extra typed character under nothing.
-std::vector<AlignedColumn> columnsOf(const std::string& spec)
+std::vector<AlignedColumn> columnsOf(const std::string& pattern)
 {
     std::vector<AlignedColumn> columns;
-    for (const char ch : spec)
+    for (const char ch : pattern)
         columns.push_back(ch == '+' ? AlignedColumn{0, U'X'} : AlignedColumn{char32_t(ch), char32_t(ch)});
     return columns;
 }
 
-std::vector<std::string> linesOf(const std::string& spec, std::size_t width)
+std::vector<std::string> linesOf(const std::string& pattern, std::size_t width)
 {
     std::vector<std::string> out;
-    for (const JudgedLine& line : judgedLines(columnsOf(spec), width))
-        out.push_back(spec.substr(line.from, line.to - line.from));
+    for (const JudgedLine& line : judgedLines(columnsOf(pattern), width))
+        out.push_back(pattern.substr(line.from, line.to - line.from));
     return out;
 }
 
 TEST(JudgedLines, BreaksBetweenGroupsAndCutsOnlyAGroupWiderThanALine)
 {
     struct Case {
-        std::string spec;
+        std::string pattern;
         std::size_t width;
         std::vector<std::string> lines;
     };
@@ -49,23 +49,23 @@ TEST(JudgedLines, BreaksBetweenGroupsAndCutsOnlyAGroupWiderThanALine)
         {"AB CD", 0, {"A", "B", "C", "D"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(linesOf(c.spec, c.width), c.lines) << '"' << c.spec << "\" at " << c.width;
+        EXPECT_EQ(linesOf(c.pattern, c.width), c.lines) << '"' << c.pattern << "\" at " << c.width;
 }
 
 TEST(JudgedLines, EveryColumnOfALongJudgementIsShownOnceInOrder)
 {
-    std::string spec;
+    std::string pattern;
     for (int g = 0; g < 200; ++g)
-        spec += std::string(std::size_t(2 + g % 6), char('A' + g % 26)) + (g % 7 == 3 ? "+ " : " ");
+        pattern += std::string(std::size_t(2 + g % 6), char('A' + g % 26)) + (g % 7 == 3 ? "+ " : " ");
     for (std::size_t width : {8u, 13u, 40u, 79u}) {
         std::string joined;
-        for (const std::string& line : linesOf(spec, width)) {
+        for (const std::string& line : linesOf(pattern, width)) {
             EXPECT_LE(line.size(), width);
             EXPECT_NE(line.front(), ' ');
             EXPECT_NE(line.back(), ' ');
             joined += (joined.empty() ? "" : " ") + line;
         }
-        EXPECT_EQ(joined + ' ', spec) << "at " << width;
+        EXPECT_EQ(joined + ' ', pattern) << "at " << width;
     }
 }
 
