@@ -475,15 +475,16 @@ void SendingWindow::startSerial(const QString& port)
     serial_ = std::make_unique<SerialKey>(
         env_.serialLines ? env_.serialLines() : makeSerialLines(), [engine] { return engine->now(); },
         [engine](const ContactChange& change) { engine->sidetone().contact(change.contact, change.closed); });
+    // Connected before the port starts: a port lost at its first reading
+    // reports from the polling thread before start() has returned.
+    connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
+        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(message));
+    });
     const QString error = serial_->start(port);
     if (!error.isEmpty()) {
         serial_.reset();
         LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(error));
-        return;
     }
-    connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
-        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(message));
-    });
 }
 
 void SendingWindow::stopSending()

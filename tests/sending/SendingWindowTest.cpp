@@ -323,6 +323,25 @@ TEST_F(SendingWindowTest, SerialPortKeysAndItsFailuresLeaveTheKeyboardWorking)
     EXPECT_EQ(window->lastResult()->decoded, U"E E");  // one from each key
 }
 
+// A port that opens but is gone at its very first reading (a cable that
+// rattled loose as the key was plugged in) is still reported.
+TEST_F(SendingWindowTest, SerialPortLostAtItsFirstReadingIsReported)
+{
+    ownText("e", 20);
+    window->ComboPort->setCurrentIndex(1);
+    {
+        std::lock_guard lock(port->mutex);
+        port->present = false;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window->BtnStart->click();
+        ASSERT_TRUE(window->running());
+        EXPECT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("stopped answering"); }, 5000))
+            << window->LabelStatus->text().toStdString();
+        window->BtnStop->click();
+    }
+}
+
 // Every control named and reachable by key; the settings come back in a new
 // window (the next start of the program).
 TEST_F(SendingWindowTest, AccessibleAndSettingsKept)
