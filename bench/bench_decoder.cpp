@@ -5,6 +5,8 @@
 #include "keying/DecoderTrial.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,5 +76,22 @@ int main(int argc, char** argv)
     }
     std::printf("\n  %d of %d conditions within 3 points of the decoder that knows the sender; worst %+.2f\n",
                 within, rows, worst);
+
+    // What it costs: the gap groups are refitted at every gap.
+    SendingStyle style;
+    style.jitter = 0.3;
+    style.gaussian = true;
+    style.seed = 1;
+    const std::string text = practiceText(1, quick ? 500 : 5000);
+    const auto edges = HumanSender(style).key(text);
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
+    const std::string decoded = decodeLive(edges, {1323.0, true});
+    const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double gaps = static_cast<double>(edges.size() / 2);
+    std::printf("  decoding time per gap: %.1f us of CPU, %.1f us of wall clock (%zu characters, %.0f gaps,\n"
+                "  time passing in blocks of 512 frames between the edges)\n",
+                cpu * 1e6 / gaps, seconds * 1e6 / gaps, text.size(), gaps);
     return EXIT_SUCCESS;
 }
