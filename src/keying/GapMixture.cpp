@@ -7,7 +7,10 @@ namespace ditmora::keying {
 
 namespace {
 
-constexpr int kRounds = 6;
+// Rounds of refinement: a fit that goes on from the last one moves little
+// with one new gap; one from the usual spacings has further to go.
+constexpr int kOnwardRounds = 3;
+constexpr int kAfreshRounds = 6;
 // What any fist keys, in units: the gap inside a character 0.4 to 1.6, the one
 // between characters at least 1.4 times that and 1.4 to 5, the word gap at
 // least 1.5 times the gap between characters.
@@ -44,7 +47,7 @@ void GapMixture::fit(const double* gaps, std::size_t n, bool afresh)
     for (std::size_t i = 0; i < count; ++i)
         age[i] = std::exp2(-static_cast<double>(count - 1 - i) / kHalfLife);
     gaps += n - count;
-    double best = refine(gaps, age.data(), count);
+    double best = refine(gaps, age.data(), count, kOnwardRounds);
     if (!afresh)
         return;
     // Refining only ever climbs from where it stands, and can stand on the
@@ -54,7 +57,7 @@ void GapMixture::fit(const double* gaps, std::size_t n, bool afresh)
     for (const std::array<double, 3>& start : {kBookSpacing, kSqueezedSpacing}) {
         GapMixture other;
         other.mean = start;
-        const double likelihood = other.refine(gaps, age.data(), count);
+        const double likelihood = other.refine(gaps, age.data(), count, kAfreshRounds);
         if (likelihood > best) {
             best = likelihood;
             *this = other;
@@ -62,10 +65,10 @@ void GapMixture::fit(const double* gaps, std::size_t n, bool afresh)
     }
 }
 
-double GapMixture::refine(const double* gaps, const double* age, std::size_t n)
+double GapMixture::refine(const double* gaps, const double* age, std::size_t n, int rounds)
 {
     double likelihood = 0.0;
-    for (int round = 0; round <= kRounds; ++round) {
+    for (int round = 0; round <= rounds; ++round) {
         std::array<double, 3> weight{}, sum{}, squares{};
         std::array<double, 3> p{};
         likelihood = 0.0;
@@ -87,7 +90,7 @@ double GapMixture::refine(const double* gaps, const double* age, std::size_t n)
                 squares[g] += p[g] * gaps[i] * gaps[i];
             }
         }
-        if (round == kRounds)
+        if (round == rounds)
             break;  // the likelihood of the fit as it stands
         // Maximisation: the groups' means, shares and common spread.
         const double counted = weight[0] + weight[1] + weight[2];

@@ -32,7 +32,7 @@ struct GapMixture {
 
 private:
     // Rounds of expectation maximisation; the weighted log-likelihood of the result.
-    double refine(const double* gaps, const double* age, std::size_t n);
+    double refine(const double* gaps, const double* age, std::size_t n, int rounds);
 };
 
 }  // namespace ditmora::keying
