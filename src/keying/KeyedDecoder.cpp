@@ -47,6 +47,7 @@ constexpr double kLongestGap = 12.0;
 constexpr int kAfreshEvery = 8;
 // Each group of marks regrouped has at least this many of the recent marks.
 constexpr std::size_t kLeastInGroup = 3;
+constexpr double kMostRegroupRatio = 6.0;
 // The estimates stay between 3 and 100 WPM whatever is keyed.
 constexpr double kSlowestUnit = 26460.0 / 3.0;
 constexpr double kFastestUnit = 26460.0 / 100.0;
@@ -149,8 +150,7 @@ void KeyedDecoder::regroupMarks()
     // does not find the way back. The recent marks show it: split where they
     // lie furthest apart for their spread (Otsu's method), they form two
     // groups whose means lie 2 to 6 times apart, and yet every one of them
-    // was read alike. The
-    // groups then give the dit and the ratio at once.
+    // was read alike. The groups then give the dit and the ratio at once.
     if (markCountInWindow_ < markWindow_.size())
         return;
     std::array<double, kMarkWindow> sorted = markWindow_;
@@ -174,7 +174,7 @@ void KeyedDecoder::regroupMarks()
     }
     const double threshold = std::log(markThreshold());
     if (split < kLeastInGroup || sorted.size() - split < kLeastInGroup || high - low < std::log(kLeastRatio) ||
-        high - low > std::log(6.0) || (threshold > sorted.front() && threshold < sorted.back()))
+        high - low > std::log(kMostRegroupRatio) || (threshold > sorted.front() && threshold < sorted.back()))
         return;
     const double unit = unitEstimate();
     dit_ = std::clamp(std::exp(low), kFastestUnit, kSlowestUnit);
