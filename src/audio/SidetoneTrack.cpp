@@ -31,6 +31,7 @@ void SidetoneTrack::setSynth(const morse::SynthOptions& options)
 
 void SidetoneTrack::attach(keying::KeySource* source, std::int64_t frame)
 {
+    settle();
     silence(frame);
     source_ = source;
     horizon_ = std::max(horizon_, frame);
@@ -120,6 +121,28 @@ bool SidetoneTrack::checkStuck(std::int64_t horizon)
     source_->reset(at);
     stuck_ = true;
     return true;
+}
+
+void SidetoneTrack::settle()
+{
+    // The key is let go as sending stops: those contacts are still pending when
+    // the key is detached, and the mark they end must still end.
+    if (!source_ || stuck_)
+        return;
+    std::int64_t to = horizon_;
+    for (const keying::ContactChange& change : pending_) {
+        source_->contact(change);
+        to = std::max(to, change.frame + 1);
+    }
+    pending_.clear();
+    const std::size_t first = keyed_.size();
+    source_->advance(to, keyed_);
+    if (keyed_.size() > first)
+        keyDown_ = keyed_.back().down;
+    if (keyDown_) {
+        keyed_.push_back({std::max(to, keyed_.empty() ? to : keyed_.back().frame), false});
+        keyDown_ = false;
+    }
 }
 
 void SidetoneTrack::play(const keying::KeyEdge& edge, std::int64_t blockStart)

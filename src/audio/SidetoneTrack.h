@@ -62,6 +62,9 @@ public:
     bool sounding(std::int64_t frontier) const;
 
 private:
+    // Before the key is detached: what its pending contacts did is handed
+    // back, and a mark still down ends.
+    void settle();
     void play(const keying::KeyEdge& edge, std::int64_t blockStart);
     bool checkStuck(std::int64_t horizon);
     void silence(std::int64_t at);

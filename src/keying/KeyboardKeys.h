@@ -29,7 +29,8 @@ struct KeyStroke {
     std::uint32_t nativeVirtualKey = 0;  // the X11 keysym on X11 and Wayland
     bool autoRepeat = false;
     bool press = true;
-    std::int64_t frame = 0;  // the engine's sample clock when the event arrived
+    std::int64_t frame = 0;       // the engine's sample clock when the event arrived
+    std::uint64_t timestamp = 0;  // the window system's time of the event (ms); 0 unknown
 };
 
 template <class Event>
@@ -42,6 +43,7 @@ KeyStroke strokeOf(const Event& event, bool press, std::int64_t frame)
     s.autoRepeat = event.isAutoRepeat();
     s.press = press;
     s.frame = frame;
+    s.timestamp = event.timestamp();
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "morse/MorseTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -16,15 +17,46 @@ namespace {
 constexpr std::size_t kLongestPattern = 16;
 // A word gap is longer than 5/3 of a character gap (5 units at the ideal 3).
 constexpr double kWordOverCharacter = 5.0 / 3.0;
-// How far one mark or gap pulls its own length estimate: enough to follow a
-// change of speed within a word or two, little enough that one sloppy element
-// does not throw it. The other length of the pair follows at half the rate, so
-// that a run of dits alone still carries the dahs along with the speed.
-constexpr double kGain = 0.25;
-constexpr double kFollowGain = kGain / 2.0;
+// How the fist is learnt. The tempo shows in every mark: a dit directly, a
+// dah through the dah/dit ratio. It follows slowly, so that a rough fist's
+// every element does not shake it (the gaps are judged by it too); a real
+// change of pace shows in a few marks in a row, and a quicker estimate beside
+// it catches that within a word. The ratio is the fist's proportion and
+// changes slowly. Every step is taken on the logarithm and bounded: a fist
+// errs by a factor, and one element far off (a key held for seconds, a dah cut
+// short) moves an estimate no more than one a little off.
+constexpr double kTempoGain = 0.02;
+constexpr double kQuickGain = 0.3;
+constexpr double kTempoChange = 0.25;  // in the logarithm: 28 % faster or slower
+constexpr double kShapeGain = 0.05;
+constexpr double kLargestStep = 0.35;  // in the logarithm: a factor of 1.42
+constexpr double kLeastRatio = 2.0;
+constexpr double kMostRatio = 5.0;
+// The gaps are judged in the unit the marks show, whose two lengths lie about
+// three times apart, while the gap inside a character and the gap between
+// characters lie close together in a rough fist (1 and 2 units when the
+// spacing is squeezed) and overlap. Learnt each on its own from the gaps
+// sorted by the estimates themselves, they could run down together until
+// every gap ended a character. Tied to the marks only the proportions are
+// learnt, from the recent gaps as a whole (GapMixture), once there are this
+// many; a gap far off counts as one at these ends.
+constexpr std::size_t kLeastGaps = 12;
+constexpr double kShortestGap = 0.5;
+constexpr double kLongestGap = 12.0;
+// Every so many gaps the gap groups are also fitted afresh.
+constexpr int kAfreshEvery = 8;
+// Each group of marks regrouped has at least this many of the recent marks.
+constexpr std::size_t kLeastInGroup = 3;
+constexpr double kMostRegroupRatio = 6.0;
 // The estimates stay between 3 and 100 WPM whatever is keyed.
 constexpr double kSlowestUnit = 26460.0 / 3.0;
 constexpr double kFastestUnit = 26460.0 / 100.0;
+
+// The bounded step of the logarithm from `expected` towards `observed`.
+double logStep(double observed, double expected)
+{
+    return std::clamp(std::log(std::max(observed, 1.0) / expected), -kLargestStep, kLargestStep);
+}
 
 const std::map<std::string, char32_t>& patterns()
 {
@@ -56,30 +88,126 @@ void KeyedDecoder::setUnitFrames(double unitFrames)
 {
     // NaN and nonsense become the nearest usable speed.
     config_.unitFrames = unitFrames >= 0.0 ? std::clamp(unitFrames, kFastestUnit, kSlowestUnit) : 1323.0;
-    marks_ = gaps_ = {config_.unitFrames, 3.0 * config_.unitFrames};
+    dit_ = config_.unitFrames;
+    ratio_ = 3.0;
+    quickTempo_ = 0.0;
+    inside_ = 1.0;
+    between_ = 3.0;
+    characterThreshold_ = std::sqrt(3.0);
+    wordThreshold_ = kWordOverCharacter * 3.0;
+    gaps_ = {};
+    gapCount_ = 0;
+    gapNext_ = 0;
+    gapsSinceAfresh_ = 0;
+    markCountInWindow_ = 0;
+    markNext_ = 0;
 }
 
-double KeyedDecoder::Pair::threshold() const
+double KeyedDecoder::markThreshold() const
 {
     // The geometric mean: a fist errs by a factor, not by a number of frames,
     // so a dit may be as many times too long as a dah too short.
-    return std::sqrt(shorter * longer);
+    return dit_ * std::sqrt(ratio_);
 }
 
-void KeyedDecoder::Pair::learn(bool isLonger, double observed)
+double KeyedDecoder::characterThreshold() const
 {
-    double& own = isLonger ? longer : shorter;
-    double& other = isLonger ? shorter : longer;
-    // A key held down for seconds or a pause inside a word is no new speed:
-    // one observation moves the estimate as if it were at most twice or half
-    // the length expected.
-    observed = std::clamp(observed, own / 2.0, own * 2.0);
-    const double ratio = observed / own;
-    own += kGain * (observed - own);
-    other *= 1.0 + kFollowGain * (ratio - 1.0);
-    shorter = std::clamp(shorter, kFastestUnit, kSlowestUnit);
-    // However the two drift, they stay apart: the longer 2 to 5 times the shorter.
-    longer = std::clamp(longer, 2.0 * shorter, 5.0 * shorter);
+    return unitEstimate() * characterThreshold_;
+}
+
+double KeyedDecoder::wordThreshold() const
+{
+    return unitEstimate() * wordThreshold_;
+}
+
+void KeyedDecoder::learnMark(bool dah, double length)
+{
+    if (!config_.adaptive)
+        return;
+    const double dit = dit_;
+    const double step = logStep(dah ? length / ratio_ : length, dit);
+    // The tempo follows slowly, so that a rough fist's every element does not
+    // shake it; a sender who really changes pace shows it in a few marks in a
+    // row, which a quicker estimate beside it catches.
+    quickTempo_ = std::clamp(quickTempo_ + kQuickGain * (step - quickTempo_), -1.0, 1.0);
+    const double gain = std::abs(quickTempo_) > kTempoChange ? kQuickGain : kTempoGain;
+    dit_ *= std::exp(gain * step);
+    quickTempo_ -= std::log(dit_ / dit);
+    dit_ = std::clamp(dit_, kFastestUnit, kSlowestUnit);
+    if (dah)
+        ratio_ = std::clamp(ratio_ * std::exp(kShapeGain * logStep(length / dit, ratio_)), kLeastRatio, kMostRatio);
+    markWindow_[markNext_] = std::log(std::max(length, 1.0));
+    markNext_ = (markNext_ + 1) % markWindow_.size();
+    markCountInWindow_ = std::min(markCountInWindow_ + 1, markWindow_.size());
+    regroupMarks();
+}
+
+void KeyedDecoder::regroupMarks()
+{
+    // A set speed far from the sender's (or a sender who changed pace at once
+    // by half) puts the threshold outside both groups of marks: every mark is
+    // read as a dah, or every one as a dit, and learning from those readings
+    // does not find the way back. The recent marks show it: split where they
+    // lie furthest apart for their spread (Otsu's method), they form two
+    // groups whose means lie 2 to 6 times apart, and yet every one of them
+    // was read alike. The groups then give the dit and the ratio at once.
+    if (markCountInWindow_ < markWindow_.size())
+        return;
+    std::array<double, kMarkWindow> sorted = markWindow_;
+    std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(sorted.size());
+    double total = 0.0;
+    for (double m : sorted)
+        total += m;
+    double best = -1.0, low = 0.0, high = 0.0, below = 0.0;
+    std::size_t split = 0;
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+        below += sorted[k - 1];
+        const double n0 = static_cast<double>(k), m0 = below / n0, m1 = (total - below) / (n - n0);
+        const double score = n0 * (n - n0) * (m1 - m0) * (m1 - m0);
+        if (score > best) {
+            best = score;
+            low = m0;
+            high = m1;
+            split = k;
+        }
+    }
+    const double threshold = std::log(markThreshold());
+    if (split < kLeastInGroup || sorted.size() - split < kLeastInGroup || high - low < std::log(kLeastRatio) ||
+        high - low > std::log(kMostRegroupRatio) || (threshold > sorted.front() && threshold < sorted.back()))
+        return;
+    const double unit = unitEstimate();
+    dit_ = std::clamp(std::exp(low), kFastestUnit, kSlowestUnit);
+    ratio_ = std::clamp(std::exp(high - low), kLeastRatio, kMostRatio);
+    quickTempo_ = 0.0;
+    // The gaps learnt so far were measured in the wrong unit.
+    const double shift = std::log(unitEstimate() / unit);
+    for (std::size_t i = 0; i < gapCount_; ++i)
+        gapWindow_[i] -= shift;
+}
+
+void KeyedDecoder::learnGap(double length)
+{
+    if (!config_.adaptive)
+        return;
+    // A pause for thought counts as a long word gap, so that it cannot pull
+    // the word gaps' group away.
+    gapWindow_[gapNext_] = std::clamp(std::log(std::max(length, 1.0) / unitEstimate()), std::log(kShortestGap),
+                                      std::log(kLongestGap));
+    gapNext_ = (gapNext_ + 1) % gapWindow_.size();
+    gapCount_ = std::min(gapCount_ + 1, gapWindow_.size());
+    if (gapCount_ < kLeastGaps)
+        return;
+    // Oldest first, as the ring holds them.
+    std::array<double, kGapWindow> ordered{};
+    const std::size_t start = gapCount_ < kGapWindow ? 0 : gapNext_;
+    for (std::size_t i = 0; i < gapCount_; ++i)
+        ordered[i] = gapWindow_[(start + i) % kGapWindow];
+    gaps_.fit(ordered.data(), gapCount_, ++gapsSinceAfresh_ % kAfreshEvery == 0);
+    inside_ = std::exp(gaps_.mean[0]);
+    between_ = std::exp(gaps_.mean[1]);
+    characterThreshold_ = std::exp(gaps_.boundary(0));
+    wordThreshold_ = std::exp(gaps_.boundary(1));
 }
 
 char32_t KeyedDecoder::characterOf(const std::string& pattern)
@@ -92,12 +220,6 @@ char32_t KeyedDecoder::characterOf(const std::string& pattern)
 void KeyedDecoder::reset()
 {
     *this = KeyedDecoder(config_);
-}
-
-void KeyedDecoder::learn(Pair& pair, bool isLonger, double observed)
-{
-    if (config_.adaptive)
-        pair.learn(isLonger, observed);
 }
 
 void KeyedDecoder::endCharacter(std::vector<Decoded>& out)
@@ -120,9 +242,9 @@ void KeyedDecoder::advance(std::int64_t now, std::vector<Decoded>& out)
     if (down_ || !anyMark_)
         return;
     const double gap = static_cast<double>(now - lastEdge_);
-    if (!pattern_.empty() && gap > gaps_.threshold())
+    if (!pattern_.empty() && gap > characterThreshold())
         endCharacter(out);
-    if (wordBreakDue_ && gap > kWordOverCharacter * gaps_.longer) {
+    if (wordBreakDue_ && gap > wordThreshold()) {
         Decoded d;
         d.kind = Decoded::Kind::WordBreak;
         d.character = U' ';
@@ -140,13 +262,13 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         return;
     if (edge.down) {
         const double gap = static_cast<double>(edge.frame - lastEdge_);
-        const bool wordGap = anyMark_ && gap > kWordOverCharacter * gaps_.longer;
+
         advance(edge.frame, out);
         if (!pattern_.empty()) {
-            learn(gaps_, false, gap);  // a gap inside the character
+            learnGap(gap);  // a gap inside the character
         } else {
-            if (anyMark_ && !wordGap && !cut_)
-                learn(gaps_, true, gap);  // between characters; a word's pause says little
+            if (anyMark_ && !cut_)
+                learnGap(gap);  // between characters or words
             cut_ = false;
             charStart_ = edge.frame;
             charFirstMark_ = markCount_;
@@ -154,9 +276,9 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         wordBreakDue_ = false;
     } else {
         const double length = static_cast<double>(edge.frame - lastEdge_);
-        const bool dah = length > marks_.threshold();
+        const bool dah = length > markThreshold();
         pattern_ += dah ? '-' : '.';
-        learn(marks_, dah, length);
+        learnMark(dah, length);
         ++markCount_;
         anyMark_ = true;
         charEnd_ = edge.frame;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "keying/GapMixture.h"
 #include "keying/KeySource.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,8 +57,13 @@ public:
 
     // The sender's unit as their marks show it (a dit and a dah together are 4
     // units), and as their gaps show it.
-    double unitEstimate() const { return (marks_.shorter + marks_.longer) / 4.0; }
-    double gapUnitEstimate() const { return (gaps_.shorter + gaps_.longer) / 4.0; }
+    double unitEstimate() const { return dit_ * (1.0 + ratio_) / 4.0; }
+    double gapUnitEstimate() const { return unitEstimate() * (inside_ + between_) / 4.0; }
+    // The lengths in frames past which a mark is a dah, a gap ends a
+    // character, a gap ends a word.
+    double markThreshold() const;
+    double characterThreshold() const;
+    double wordThreshold() const;
     int marksSeen() const { return markCount_; }
 
     // The character of a pattern of '.' and '-', or 0 when the table has none.
@@ -64,21 +71,34 @@ public:
 
 private:
     void endCharacter(std::vector<Decoded>& out);
-    // Two lengths that the sender keeps apart: dit and dah, or the gap inside
-    // a character and the gap between characters. Each is learnt on its own,
-    // so a heavy fist (long marks, short gaps, dahs a little short of three
-    // dits) is read by its own proportions.
-    struct Pair {
-        double shorter = 0.0;
-        double longer = 0.0;
-        double threshold() const;
-        void learn(bool isLonger, double observed);
-    };
-    void learn(Pair& pair, bool isLonger, double observed);
+    void learnMark(bool dah, double length);
+    void learnGap(double length);
+    void regroupMarks();
 
     DecoderConfig config_;
-    Pair marks_;
-    Pair gaps_;
+    // The sender's fist as learnt: the dit in frames and the dah as a multiple
+    // of it; the gap inside a character and the gap between characters in
+    // units of the marks (unitEstimate()).
+    double dit_ = 1323.0;
+    double ratio_ = 3.0;
+    // A quicker estimate of the tempo, as the logarithm of its ratio to dit_.
+    double quickTempo_ = 0.0;
+    double inside_ = 1.0;
+    double between_ = 3.0;
+    double characterThreshold_ = 1.7320508075688772;  // in the same units
+    double wordThreshold_ = 5.0;
+    GapMixture gaps_;
+    // The recent gaps inside words, as the logarithm of their length in units.
+    static constexpr std::size_t kGapWindow = GapMixture::kMostGaps;
+    std::array<double, kGapWindow> gapWindow_{};
+    std::size_t gapCount_ = 0;
+    std::size_t gapNext_ = 0;
+    int gapsSinceAfresh_ = 0;
+    // The recent marks, as the logarithm of their length in frames.
+    static constexpr std::size_t kMarkWindow = 16;
+    std::array<double, kMarkWindow> markWindow_{};
+    std::size_t markCountInWindow_ = 0;
+    std::size_t markNext_ = 0;
     bool down_ = false;
     bool anyMark_ = false;
     std::int64_t lastEdge_ = 0;

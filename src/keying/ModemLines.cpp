@@ -47,6 +47,14 @@ public:
                 return openFailureText(OpenFailure::Busy, portName, path);
             return openFailureText(OpenFailure::Other, portName, path, detail);
         }
+        // A device without modem lines (a pseudo-terminal, some virtual
+        // ports) opens, but has no lines to read: it would seem to vanish at
+        // the first reading.
+        port_->pinoutSignals();
+        if (port_->error() != QSerialPort::NoError) {
+            port_.reset();
+            return openFailureText(OpenFailure::NoModemLines, portName, devicePathOf(portName));
+        }
         // In the usual wiring DTR and RTS feed the contacts that close DSR and CTS.
         port_->setDataTerminalReady(true);
         port_->setRequestToSend(true);
@@ -151,6 +159,10 @@ std::string openFailureText(OpenFailure failure, const std::string& portName, co
     }
     case OpenFailure::Busy:
         return "The serial port " + portName + " is in use by another program. Close that program and try again.";
+    case OpenFailure::NoModemLines:
+        return "The serial port " + portName + " (" + devicePath +
+               ") has no modem lines, so no key can be read from it. A key interface needs a serial port with "
+               "DSR and CTS lines (a USB serial adapter or a built-in port), not a pseudo-terminal.";
     case OpenFailure::Other:
         break;
     }

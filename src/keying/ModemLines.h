@@ -41,7 +41,7 @@ struct PortInfo {
 std::vector<PortInfo> availablePorts();
 
 // Why a port cannot be opened, for the user.
-enum class OpenFailure : std::uint8_t { Missing, NoPermission, Busy, Other };
+enum class OpenFailure : std::uint8_t { Missing, NoPermission, Busy, NoModemLines, Other };
 std::string openFailureText(OpenFailure failure, const std::string& portName, const std::string& devicePath,
                             const std::string& detail = {});
 // The group that owns a device file ("dialout"), empty when it cannot be told.

@@ -46,6 +46,10 @@ constexpr const char* kOwnKey = "OwnText";
 
 // How often the strip scrolls and the decoder decides what a pause ended.
 constexpr int kTickMs = 40;
+// How long the release of a long-held key waits for the press that would make
+// it an auto-repeat: X sends the two together, so it comes within the wait or
+// not at all.
+constexpr int kRepeatWaitMs = 8;
 // Room left around the window for a window manager's frame and title bar.
 constexpr int kFrameAllowance = 48;
 
@@ -86,6 +90,13 @@ SendingWindow::SendingWindow(Environment environment, QWidget* parent)
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);
     connect(ticker_, &QTimer::timeout, this, &SendingWindow::tick);
+    repeatWait_ = new QTimer(this);
+    repeatWait_->setSingleShot(true);
+    repeatWait_->setInterval(kRepeatWaitMs);
+    connect(repeatWait_, &QTimer::timeout, this, [this] {
+        repeat_.expire(strokes_);
+        applyStrokes();
+    });
     env_.engine->sidetone().setNotify([this] {
         QMetaObject::invokeMethod(this, [this] { pullKeyed(); }, Qt::QueuedConnection);
     });
@@ -475,15 +486,16 @@ void SendingWindow::startSerial(const QString& port)
     serial_ = std::make_unique<SerialKey>(
         env_.serialLines ? env_.serialLines() : makeSerialLines(), [engine] { return engine->now(); },
         [engine](const ContactChange& change) { engine->sidetone().contact(change.contact, change.closed); });
+    // Connected before the port starts: a port lost at its first reading
+    // reports from the polling thread before start() has returned.
+    connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
+        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(message));
+    });
     const QString error = serial_->start(port);
     if (!error.isEmpty()) {
         serial_.reset();
         LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(error));
-        return;
     }
-    connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
-        LabelStatus->setText(tr("%1 The keyboard works as the key.").arg(message));
-    });
 }
 
 void SendingWindow::stopSending()
@@ -561,6 +573,8 @@ void SendingWindow::tick()
 
 void SendingWindow::releaseKeys()
 {
+    repeatWait_->stop();
+    repeat_.clear();
     std::vector<ContactChange> changes;
     keys_.releaseAll(env_.engine->now(), changes);
     for (const ContactChange& c : changes)
@@ -586,9 +600,20 @@ bool SendingWindow::eventFilter(QObject* watched, QEvent* event)
             LabelStatus->setText(tr("The main window is playing: the key is not listened to until it stops."));
         return true;
     }
-    if (const std::optional<ContactChange> change = keys_.map(stroke))
-        env_.engine->sidetone().contact(change->contact, change->closed);
+    repeat_.stroke(stroke, strokes_);
+    applyStrokes();
+    if (repeat_.holding())
+        repeatWait_->start();
     return true;
+}
+
+void SendingWindow::applyStrokes()
+{
+    for (const KeyStroke& s : strokes_) {
+        if (const std::optional<ContactChange> change = keys_.map(s))
+            env_.engine->sidetone().contact(change->contact, change->closed);
+    }
+    strokes_.clear();
 }
 
 void SendingWindow::changeEvent(QEvent* event)

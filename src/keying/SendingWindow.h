@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "keying/KeyRepeat.h"
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
 #include "keying/ModemLines.h"
@@ -121,9 +122,14 @@ private:
     void tick();
     void releaseKeys();
     void finishSending();
+    // Acts on key strokes that passed the auto-repeat check.
+    void applyStrokes();
 
     Environment env_;
     KeyboardKeys keys_;
+    KeyRepeat repeat_;
+    std::vector<KeyStroke> strokes_;
+    QTimer* repeatWait_ = nullptr;
     std::unique_ptr<KeySource> source_;
     std::unique_ptr<SerialKey> serial_;
     std::optional<KeyedText> sending_;

@@ -1,4 +1,5 @@
 #include "course/CopyJudge.h"
+#include "keying/DecoderTrial.h"
 #include "keying/HumanSending.h"
 #include "keying/IambicKeyer.h"
 #include "keying/KeyedDecoder.h"
@@ -230,3 +231,110 @@ TEST(KeyedDecoder, LongHoldDoesNotThrowTheSpeed)
     edges.insert(edges.end(), rest.begin(), rest.end());
     EXPECT_EQ(decode(edges, straightAt(20.0)), "T PARIS PARIS");
 }
+
+// Rough fists, each against a decoder that knows the sender's true unit and
+// proportions at every element: Gaussian jitter (now and then an element far
+// off), spacing squeezed to 2 and 5 units, dahs of 2.5 to 3.5 dits, the speed
+// drifting 15 % and set 12-30 WPM. Learning the gaps on their own, the decoder
+// let its character gap run down to a fraction of the true one and read every
+// element as an E or a T; it must stay within 3 points where the timing leaves
+// a decoder anything to read, and never collapse where it leaves little.
+TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
+{
+    struct Case {
+        double jitter;
+        bool gaussian;
+        double characterGap;
+        double ratio;
+        double wpm;
+        double allowed;  // points below the decoder that knows the sender
+    };
+    const Case cases[] = {
+        {0.3, true, 3.0, 3.0, 20.0, 3.0},  {0.3, true, 3.0, 3.5, 30.0, 3.0}, {0.2, true, 2.0, 2.5, 12.0, 3.0},
+        {0.4, false, 3.0, 2.5, 25.0, 3.0}, {0.3, false, 2.0, 3.5, 15.0, 3.0}, {0.2, false, 2.0, 3.0, 30.0, 3.0},
+        // Far rougher: the decoder that knows the sender reads 41-80 % here.
+        {0.3, true, 2.0, 2.5, 20.0, 9.0},  {0.4, false, 2.0, 3.0, 20.0, 12.0},
+    };
+    for (const Case& c : cases) {
+        SendingStyle style{.wpm = c.wpm, .jitter = c.jitter, .drift = 0.15, .seed = 5};
+        style.gaussian = c.gaussian;
+        style.dahUnits = c.ratio;
+        style.characterGap = c.characterGap;
+        style.wordGap = c.characterGap == 2.0 ? 5.0 : 7.0;
+        const TrialResult r = decoderTrial(style, c.wpm, 2, 800);
+        EXPECT_GE(r.ours, r.knowing - c.allowed)
+            << (c.gaussian ? "gaussian " : "uniform ") << c.jitter << " spacing " << c.characterGap << " ratio "
+            << c.ratio << " at " << c.wpm << " WPM: " << r.ours << " % against " << r.knowing << " %";
+    }
+}
+
+// A stretch keyed with the characters run together (gaps of 1.5 units, words
+// of 4) teaches the decoder a far too short character gap; keyed properly
+// again, the text reads right again within a few characters.
+TEST(KeyedDecoder, RecoversFromAWrongGapEstimateWithinAFewCharacters)
+{
+    SendingStyle rushed{.wpm = 20.0, .jitter = 0.1, .seed = 3};
+    rushed.characterGap = 1.5;
+    rushed.wordGap = 4.0;
+    std::vector<KeyEdge> edges = HumanSender(rushed).key(practiceText(3, 80));
+    const std::int64_t resume = edges.back().frame + 3 * 22050;
+    const std::string text = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const auto proper = HumanSender({.wpm = 20.0, .jitter = 0.1, .seed = 4, .origin = resume}).key(text);
+    edges.insert(edges.end(), proper.begin(), proper.end());
+    const std::string decoded = decodeLive(edges, straightAt(20.0));
+    // The first word after the pause may still be read with the rushed gaps.
+    const std::string tail = text.substr(6);
+    ASSERT_GE(decoded.size(), tail.size());
+    EXPECT_EQ(decoded.substr(decoded.size() - tail.size()), tail) << decoded;
+}
+
+// A set speed far from the sender's: the decoder finds the sender's within
+// the first word or two.
+TEST(KeyedDecoder, FindsASenderFarFromTheSetSpeed)
+{
+    const std::string text = "PARIS MORSE CODE TEST CQ DE DL1ABC";
+    const std::string tail = text.substr(12);
+    for (const auto& [set, sent] : {std::pair{20.0, 10.0}, std::pair{20.0, 35.0}, std::pair{12.0, 30.0},
+                                    std::pair{30.0, 12.0}}) {
+        const auto edges = HumanSender({.wpm = sent, .jitter = 0.15, .seed = 9}).key(text);
+        const std::string decoded = decodeLive(edges, straightAt(set));
+        ASSERT_GE(decoded.size(), tail.size()) << decoded;
+        EXPECT_EQ(decoded.substr(decoded.size() - tail.size()), tail) << "set " << set << " sent " << sent << ": "
+                                                                       << decoded;
+    }
+}
+
+// The simulated fist keys the proportions asked for: the decoder that knows
+// the sender reads its exact timing perfectly, and the mean lengths are right.
+TEST(HumanSender, KeysTheProportionsAskedFor)
+{
+    SendingStyle style{.wpm = 20.0, .seed = 2};
+    style.dahUnits = 3.5;
+    style.characterGap = 2.0;
+    style.wordGap = 5.0;
+    const std::string text = "THE QUICK BROWN FOX";
+    HumanSender sender(style);
+    const auto edges = sender.key(text);
+    EXPECT_EQ(decodeKnowingTheSender(edges, sender.meantUnits(), style), text);
+    // T (a dah of 3.5 units), then a character gap of 2 units to the H.
+    EXPECT_EQ(edges[1].frame - edges[0].frame, std::llround(3.5 * 1323.0));
+    EXPECT_EQ(edges[2].frame - edges[1].frame, std::llround(2.0 * 1323.0));
+
+    // Gaussian jitter of 30 %: about 68 % of the dits within 0.7 .. 1.3 units,
+    // none below 0.1.
+    style = {.wpm = 20.0, .jitter = 0.3, .seed = 2};
+    style.gaussian = true;
+    std::string dotted;
+    for (int word = 0; word < 400; ++word)
+        dotted += "HIS5 ";
+    const auto rough = HumanSender(style).key(dotted);
+    int within = 0, dits = 0;
+    for (std::size_t i = 0; i + 1 < rough.size(); i += 2) {
+        const double units = static_cast<double>(rough[i + 1].frame - rough[i].frame) / 1323.0;
+        ++dits;
+        within += units > 0.7 && units < 1.3;
+        EXPECT_GE(units, 0.1 - 1e-3);
+    }
+    EXPECT_NEAR(static_cast<double>(within) / dits, 0.68, 0.02);
+}
+

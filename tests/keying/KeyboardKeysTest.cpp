@@ -1,4 +1,5 @@
 #include "app/IniFile.h"
+#include "keying/KeyRepeat.h"
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
 
@@ -74,14 +75,82 @@ TEST(KeyboardKeys, HeldKeyIsOneClosure)
 // The fields of a real key event, read by strokeOf().
 TEST(KeyboardKeys, StrokeOfReadsTheEvent)
 {
-    const QKeyEvent event(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, 0xffe4, 0, QString(), true);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, 0xffe4, 0, QString(), true);
+    event.setTimestamp(987654);
     const KeyStroke s = strokeOf(event, true, 1234);
+    EXPECT_EQ(s.timestamp, 987654u);
     EXPECT_EQ(s.qtKey, Qt::Key_Control);
     EXPECT_EQ(s.nativeScanCode, 105u);
     EXPECT_EQ(s.nativeVirtualKey, 0xffe4u);
     EXPECT_TRUE(s.autoRepeat);
     EXPECT_EQ(s.frame, 1234);
     EXPECT_EQ(sideOf(s), KeySide::Right);
+}
+
+// A held key as X sends it: release and press pairs of one timestamp, some
+// not marked as auto-repeat. They never open the contact; a release of its own
+// (another timestamp, or no press after it) does, and so does any other key
+// coming first. A mark too short to repeat is let go at once.
+TEST(KeyRepeat, ReleaseAndPressOfOneTimestampAreAutoRepeat)
+{
+    auto at = [](bool press, std::int64_t frame, std::uint64_t ms, int key = Qt::Key_Space) {
+        KeyStroke s;
+        s.qtKey = key;
+        s.press = press;
+        s.frame = frame;
+        s.timestamp = ms;
+        return s;
+    };
+    KeyRepeat repeat;
+    KeyboardKeys keys;
+    std::vector<KeyStroke> out;
+    std::vector<ContactChange> contacts;
+    auto feed = [&](const KeyStroke& s) {
+        repeat.stroke(s, out);
+        for (const KeyStroke& o : out) {
+            if (const auto c = keys.map(o))
+                contacts.push_back(*c);
+        }
+        out.clear();
+    };
+    feed(at(true, 0, 1000));
+    // Repeats from 500 ms on, every 33 ms.
+    for (int i = 0; i < 60; ++i) {
+        const std::uint64_t ms = 1500 + 33 * i;
+        const std::int64_t frame = static_cast<std::int64_t>(ms - 1000) * 22050 / 1000;
+        feed(at(false, frame, ms));
+        feed(at(true, frame + 40, ms));
+    }
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_TRUE(contacts[0].closed);
+    EXPECT_FALSE(repeat.holding());
+    // The real release: held back until the wait is over, then let go.
+    feed(at(false, 70000, 4200));
+    EXPECT_TRUE(repeat.holding());
+    EXPECT_EQ(contacts.size(), 1u);
+    repeat.expire(out);
+    feed(at(true, 90000, 5000));  // a new mark starts (the release goes first)
+    ASSERT_EQ(contacts.size(), 3u);
+    EXPECT_FALSE(contacts[1].closed);
+    EXPECT_EQ(contacts[1].frame, 70000);
+    EXPECT_TRUE(contacts[2].closed);
+
+    // A short mark (a dit at 20 WPM) is let go at once, whatever follows.
+    feed(at(false, 90000 + 1323, 5060));
+    ASSERT_EQ(contacts.size(), 4u);
+    EXPECT_FALSE(repeat.holding());
+    // A long one held back, then another key: the release goes first.
+    feed(at(true, 100000, 6000));
+    feed(at(false, 110000, 6450));
+    EXPECT_TRUE(repeat.holding());
+    feed(at(true, 110100, 6451, Qt::Key_Control));
+    ASSERT_EQ(contacts.size(), 7u);
+    EXPECT_FALSE(contacts[5].closed);
+    EXPECT_EQ(contacts[6].contact, Contact::Dit);
+    // A press of another timestamp is a new mark, not a repeat.
+    feed(at(false, 130000, 7000, Qt::Key_Control));
+    feed(at(true, 130050, 7001, Qt::Key_Control));
+    EXPECT_EQ(contacts.size(), 9u);
 }
 
 TEST(KeyboardKeys, BindingTextRoundTrips)

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -205,4 +207,25 @@ TEST(SerialKey, OpenFailuresSayWhy)
     // Listing the ports present works with none at all.
     for (const PortInfo& p : availablePorts())
         EXPECT_FALSE(p.name.empty());
+}
+
+// A pseudo-terminal opens like a serial port but has no modem lines: it is
+// refused at the start and says why, instead of seeming to vanish at once.
+TEST(SerialKey, DeviceWithoutModemLinesSaysSo)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string device = ::ptsname(master);
+    SerialKey key(makeSerialLines(), [] { return 0; }, nullptr);
+    QSignalSpy lost(&key, &SerialKey::lost);
+    const std::string error = key.start(QString::fromStdString(device)).toStdString();
+    EXPECT_NE(error.find("has no modem lines"), std::string::npos) << error;
+    EXPECT_NE(error.find(device), std::string::npos) << error;
+    EXPECT_EQ(error.find("unplugged"), std::string::npos) << error;
+    EXPECT_FALSE(key.running());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost.count(), 0);
+    ::close(master);
 }

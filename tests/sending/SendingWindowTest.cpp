@@ -252,6 +252,41 @@ TEST_F(SendingWindowTest, StuckKeyIsSilencedAndSaidUntilReleased)
     window->BtnStop->click();
 }
 
+// A key held on X: after the repeat delay the key comes as release and press
+// pairs of one timestamp, not all marked as auto-repeat. It stays one mark, and
+// the stuck-key warning comes.
+TEST_F(SendingWindowTest, HeldKeyRepeatedByTheWindowSystemStaysOneMark)
+{
+    ownText("e e", 20);
+    window->SpinStuck->setValue(KeyingSettings::kMinStuckSeconds);
+    window->BtnStart->click();
+    auto send = [&](bool press, quint64 ms) {
+        QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 65, 0x20, 0);
+        e.setTimestamp(ms);
+        QApplication::sendEvent(window->BtnStop, &e);
+    };
+    quint64 ms = 100000;
+    send(true, ms);
+    QTest::qWait(300);
+    const auto start = steady_clock::now();
+    bool warned = false;
+    while (!warned && steady_clock::now() - start < seconds(8)) {
+        ms += 33;
+        send(false, ms);
+        send(true, ms);
+        QTest::qWait(33);
+        warned = window->LabelStatus->text().contains("held down");
+    }
+    EXPECT_TRUE(warned) << window->LabelStatus->text().toStdString();
+    send(false, ms + 50);
+    ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("released"); }, 5000));
+    const std::vector<KeyEdge> edges = window->keyedEdges();
+    ASSERT_EQ(edges.size(), 2u);  // one mark, closed at the stuck limit
+    EXPECT_NEAR(static_cast<double>(edges[1].frame - edges[0].frame),
+                KeyingSettings::kMinStuckSeconds * audio::kSampleRate, 2 * audio::kBlockFrames);
+    window->BtnStop->click();
+}
+
 // Paddles through the keyer, with the Ctrl keys told apart by their key codes:
 // dah, then dit squeezed in, both released during the dit. Mode A ends there;
 // mode B adds the opposite element.
@@ -321,6 +356,25 @@ TEST_F(SendingWindowTest, SerialPortKeysAndItsFailuresLeaveTheKeyboardWorking)
     ASSERT_TRUE(test::waitUntil([&] { return window->keyedEdges().size() == 4; }, 5000));
     window->BtnStop->click();
     EXPECT_EQ(window->lastResult()->decoded, U"E E");  // one from each key
+}
+
+// A port that opens but is gone at its very first reading (a cable that
+// rattled loose as the key was plugged in) is still reported.
+TEST_F(SendingWindowTest, SerialPortLostAtItsFirstReadingIsReported)
+{
+    ownText("e", 20);
+    window->ComboPort->setCurrentIndex(1);
+    {
+        std::lock_guard lock(port->mutex);
+        port->present = false;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window->BtnStart->click();
+        ASSERT_TRUE(window->running());
+        EXPECT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("stopped answering"); }, 5000))
+            << window->LabelStatus->text().toStdString();
+        window->BtnStop->click();
+    }
 }
 
 // Every control named and reachable by key; the settings come back in a new

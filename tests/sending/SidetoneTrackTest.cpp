@@ -173,5 +173,31 @@ TEST(SidetoneTrack, DetachedTrackIgnoresContacts)
     EXPECT_FALSE(run.track.sounding(run.frontier));
 }
 
+// Stopped with the key held: the window lets the key go and detaches it at
+// once, before another block is mixed. The key-up still ends the keyed mark,
+// at the frame it was let go; a mark the key still keys is closed there too.
+TEST(SidetoneTrack, DetachingKeepsTheLastKeyUp)
+{
+    for (const bool letGo : {true, false}) {
+        TrackRun run;
+        run.change(true, 1000);
+        run.mixUntil(4096);
+        if (letGo)
+            run.track.push({Contact::Straight, false, 4300});
+        run.track.attach(nullptr, 4400);
+        std::vector<keying::KeyEdge> edges;
+        run.track.take(edges, nullptr);
+        ASSERT_EQ(edges.size(), 2u) << letGo;
+        EXPECT_TRUE(edges[0].down);
+        EXPECT_FALSE(edges[1].down);
+        if (letGo)
+            EXPECT_EQ(edges[1].frame, 4300);
+        else
+            EXPECT_GE(edges[1].frame, edges[0].frame);
+        run.mixUntil(8192);
+        EXPECT_FALSE(run.track.sounding(run.frontier));
+    }
+}
+
 }  // namespace
 }  // namespace ditmora::audio
