@@ -1,6 +1,7 @@
 #include "course/CourseWindow.h"
 
 #include "app/IniFile.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
@@ -93,6 +94,7 @@ CourseWindow::CourseWindow(Environment environment, QWidget* parent)
     buildControls();
     showSettings();
     setRunning(false);
+    app::fitToScreen(*this, sizeHint());
 }
 
 CourseWindow::~CourseWindow() = default;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include <QApplication>
 #include <random>
 
+#include "app/WindowPlacement.h"
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "audio/SidetoneVoice.h"
@@ -46,8 +46,6 @@ constexpr const char* kOwnKey = "OwnText";
 
 // How often the strip scrolls and the decoder decides what a pause ended.
 constexpr int kTickMs = 40;
-// Room left around the window for a window manager's frame and title bar.
-constexpr int kFrameAllowance = 48;
 
 int toInt(const std::string& s, int fallback)
 {
@@ -100,10 +98,7 @@ void SendingWindow::fitToScreen()
     // now), as far as the screen has room.
     QWidget* content = Scroll->widget();
     content->ensurePolished();
-    QSize size = content->sizeHint();
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameAllowance, kFrameAllowance));
-    resize(size);
+    app::fitToScreen(*this, content->sizeHint());
 }
 
 SendingWindow::~SendingWindow()

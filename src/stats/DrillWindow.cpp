@@ -1,5 +1,6 @@
 #include "stats/DrillWindow.h"
 
+#include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
 #include "audio/EngineTiming.h"
@@ -122,7 +123,7 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
         if (running())
             stop();
     });
-    resize(480, 320);
+    app::fitToScreen(*this, QSize(480, 320));
 }
 
 DrillWindow::~DrillWindow()
@@ -132,8 +133,23 @@ DrillWindow::~DrillWindow()
 
 QString DrillWindow::chosenSet() const
 {
+    // A set of given characters carries them as its data.
+    if (const QString given = ComboDrillSet->currentData().toString(); !given.isEmpty())
+        return given;
     const int i = std::clamp(ComboDrillSet->currentIndex(), 0, int(std::size(kSetRanges)) - 1);
     return codedSet(kSetRanges[i]);
+}
+
+void DrillWindow::drillCharacters(const QString& characters)
+{
+    if (running() || characters.isEmpty())
+        return;
+    for (int i = ComboDrillSet->count() - 1; i >= 0; --i) {
+        if (!ComboDrillSet->itemData(i).toString().isEmpty())
+            ComboDrillSet->removeItem(i);
+    }
+    ComboDrillSet->addItem(tr("Weakest: %1").arg(characters), characters);
+    ComboDrillSet->setCurrentIndex(ComboDrillSet->count() - 1);
 }
 
 void DrillWindow::start()
