@@ -93,6 +93,9 @@ StatsWindow::StatsWindow(LearnerHistory& history, QWidget* parent) : QWidget(par
     refresh_->setInterval(300);
     connect(refresh_, &QTimer::timeout, this, &StatsWindow::reload);
     build();
+    // Empty until the figures are read, but in the desktop's colours already.
+    fillCharacterChart(*characterChart_, figures_, *this);
+    fillProgressChart(*progressChart_, figures_, *this);
     app::fitToScreen(*this, kDesignSize);
 }
 
@@ -212,6 +215,7 @@ void StatsWindow::build()
     auto* page = new QWidget;
     auto* scroll = new QScrollArea;
     scroll->setObjectName("ScrollStats");
+    scroll->setAccessibleName(tr("Statistics"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* outer = new QVBoxLayout(this);
