@@ -7,11 +7,13 @@
 // Run with QT_QPA_PLATFORM=offscreen (the program sets it when unset).
 #include "BenchStats.h"
 #include "ProcessMemory.h"
+#include "stats/HistoryReader.h"
 #include "stats/HistoryStore.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsWindow.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 using namespace ditmora;
@@ -105,15 +108,38 @@ double longestStall(Until until)
         since.restart();
     });
     tick.start();
+    // Sleeps until an event comes (the tick at least): no processor time is
+    // taken from the reading thread.
     while (!until())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return longest;
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void window(const char* what, const QString& path)
 {
     std::printf("%s\n", what);
+    {
+        // The read alone, on this thread: the time it takes and the processor
+        // time it costs (less than the time on a machine busy with other work).
+        stats::HistoryFigures figures;
+        QString error;
+        const auto t = Clock::now();
+        const double cpu = cpuMs();
+        stats::readFigures(path, {}, &figures, &error);
+        std::printf("  figures read alone                %8.1f ms (%.1f ms of processor time)\n", msSince(t),
+                    cpuMs() - cpu);
+    }
     stats::LearnerHistory history(path);
+    // As in a program that has run a while: the store has opened (and
+    // checked) its file before the window is asked for.
+    history.store().flush(120000);
     const long before = bench::statusKiB("VmRSS");
     const auto start = Clock::now();
     auto* window = new stats::StatsWindow(history);
@@ -150,14 +176,22 @@ void window(const char* what, const QString& path)
 
 void startUp(const char* what, const QString& path)
 {
-    std::vector<double> times;
+    std::vector<double> reads, wholes;
     for (int i = 0; i < 5; ++i) {
-        const auto t = Clock::now();
+        auto t = Clock::now();
+        std::vector<stats::HistoryRow> rows;
+        QString error;
+        stats::readHistory(path, &rows, &error, stats::LearnerHistory::kLearnItems);
+        reads.push_back(msSince(t));
+        t = Clock::now();
         stats::LearnerHistory history(path);
-        times.push_back(msSince(t));
+        wholes.push_back(msSince(t));
+        history.store().flush(120000);  // its check of the file, before the next round
     }
-    const bench::Stats s = bench::stats(times);
-    std::printf("  start-up read, %-30s median %7.1f ms   worst %7.1f ms\n", what, s.median, s.worst);
+    const bench::Stats r = bench::stats(reads);
+    const bench::Stats w = bench::stats(wholes);
+    std::printf("  %-22s read median %6.1f ms worst %6.1f ms; with the store opening median %6.1f ms worst %6.1f ms\n",
+                what, r.median, r.worst, w.median, w.worst);
 }
 
 }  // namespace
@@ -167,16 +201,16 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString empty = folder.path() + "/empty.sqlite";
+    const QString small = folder.path() + "/small.sqlite";
     const QString answers = folder.path() + "/answers.sqlite";
     const QString sittings = folder.path() + "/sittings.sqlite";
-    fill(empty, 1, 50);
+    fill(small, 60, 50);
     fill(answers, 40000, 50);
     fill(sittings, 1000000, 2);
     window("Statistics on 2 000 000 answers in 40 000 sittings", answers);
     window("Statistics on 1 000 000 sittings of 2 answers", sittings);
     std::printf("Start-up (the newest %d answers for the weighting)\n", stats::LearnerHistory::kLearnItems);
-    startUp("50 answers", empty);
+    startUp("3000 answers", small);
     startUp("2 000 000 answers", answers);
     startUp("1 000 000 sittings", sittings);
     return 0;

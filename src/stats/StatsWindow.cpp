@@ -11,9 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -315,14 +314,20 @@ bool StatsWindow::reading() const
 
 bool StatsWindow::waitForFigures(int timeoutMs)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (reading()) {
-        if (waited.hasExpired(timeoutMs))
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    // An event loop of its own, woken by the figures' arrival: no processor
+    // time is spent waiting, so the reading thread has it all.
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!reading())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    look.start();
+    if (reading())
+        loop.exec();
+    return !reading();
 }
 
 HistoryFilter StatsWindow::currentFilter() const
