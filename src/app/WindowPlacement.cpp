@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVariant>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -89,6 +92,28 @@ QRect primaryArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kDesignSize);
+}
+
+// Moves the window's laid-out content into a scroll area filling the window.
+// A window that scrolls already is left as it is.
+void scrollContent(QWidget& window)
+{
+    QLayout* layout = window.layout();
+    if (layout == nullptr || window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("FittedContent"));
+    // Takes the layout from the window, with the widgets it holds.
+    content->setLayout(layout);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("FittedScroll"));
+    scroll->setAccessibleName(window.accessibleName().isEmpty() ? window.windowTitle() : window.accessibleName());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 }  // namespace
@@ -183,12 +208,14 @@ void fitToScreen(QWidget& window, const QSize& wanted)
     if (frame.isNull() && !window.isVisible())
         frame = kTypicalFrame;
     const FittedSize fitted = fitSize(wanted, area, frame);
-    // A layout's minimum is larger than some small screens: the window is
-    // allowed below it, and its content scrolls or squeezes instead of the
-    // window hanging off the screen.
+    // A layout's minimum is larger than some small screens: rather than hang
+    // off the screen or squeeze its controls until they overlap, the window's
+    // content scrolls.
     const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
-    if (least.width() > fitted.size.width() || least.height() > fitted.size.height())
-        window.setMinimumSize(least.boundedTo(fitted.size));
+    if (least.width() > fitted.size.width() || least.height() > fitted.size.height()) {
+        scrollContent(window);
+        window.setMinimumSize(window.minimumSize().boundedTo(fitted.size));
+    }
     window.resize(fitted.size);
     noteFit(window, wanted, fitted);
     const QSize outer = fitted.size.grownBy(frame);

@@ -422,7 +422,9 @@ void StatsWindow::fillSittingTable()
         auto* started = textItem(QLocale().toString(QDateTime::fromMSecsSinceEpoch(s.startMs), QLocale::ShortFormat));
         started->setData(Qt::UserRole, s.sittingId);
         TableSittings->setItem(row, 0, started);
-        TableSittings->setItem(row, 1, textItem(kindName(s.kind)));
+        QString kind = kindName(s.kind);
+        kind[0] = kind[0].toUpper();  // as the list of kinds has it
+        TableSittings->setItem(row, 1, textItem(kind));
         TableSittings->setItem(row, 2, textItem(s.set));
         TableSittings->setItem(row, 3, numberItem(s.items));
         TableSittings->setItem(row, 4, numberItem(percent(s.accuracy)));

@@ -8,6 +8,11 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +49,35 @@ TEST(WindowFit, ASizeShrinksToTheFreeAreaWithItsFrameAndSaysItWasForced)
         EXPECT_EQ(fitted.size, c.size) << c.what;
         EXPECT_EQ(fitted.forced, c.forced) << c.what;
     }
+}
+
+TEST(WindowFit, AWindowLargerThanTheScreenOpensOnItAndItsContentScrolls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* big = new QPushButton("a control as large as a window at scale 2");
+    big->setObjectName("BigControl");
+    big->setMinimumSize(area.size() + QSize(300, 200));
+    layout->addWidget(big);
+    fitToScreen(window, window.sizeHint());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    // The control keeps the size it needs to be read, inside a scrolled page.
+    EXPECT_EQ(window.findChild<QPushButton*>("BigControl"), big);
+    EXPECT_GE(big->width(), area.width() + 300);
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+
+    // A window the screen has room for is left as it is built.
+    QWidget small;
+    auto* smallLayout = new QVBoxLayout(&small);
+    smallLayout->addWidget(new QPushButton("OK"));
+    fitToScreen(small, QSize(300, 200));
+    EXPECT_EQ(small.size(), QSize(300, 200));
+    EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
 }
 
 class WindowFitSettings : public ::testing::Test {
