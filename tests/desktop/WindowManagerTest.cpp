@@ -350,12 +350,20 @@ TEST_F(WindowManagerTest, EveryWindowOpensWithinASmallScreen)
         store("");
         QProcess program;
         ASSERT_TRUE(start(program, screen.scale, on));
-        on->run("xdotool", {"search", "--name", "About", "windowactivate", "--sync", "key", "Escape"});
         const QRect area(QPoint(0, 0), screen.size);
         const QRect main = settledFrame(*on, "Ditmora by QX7RTV");
         EXPECT_TRUE(area.contains(main)) << "main window at " << screen.size.width();
+        on->run("xdotool", {"search", "--name", "About", "windowactivate", "--sync", "key", "Escape"});
+        // The main window's title gains the version once the About dialog is
+        // closed: it is found by the end of it.
+        QString mainWindow;
+        ditmora::test::waitUntil([&] {
+            mainWindow = on->run("xdotool", {"search", "--name", "by QX7RTV"}).split('\n').first().trimmed();
+            return !mainWindow.isEmpty();
+        }, 10000);
+        ASSERT_FALSE(mainWindow.isEmpty()) << on->run("xwininfo", {"-root", "-tree"}).toStdString();
         for (const auto& w : windows) {
-            on->run("xdotool", {"search", "--name", "Ditmora by QX7RTV", "windowactivate", "--sync", "key", w.keys});
+            on->run("xdotool", {"windowactivate", "--sync", mainWindow, "key", w.keys});
             const QRect frame = settledFrame(*on, w.title);
             EXPECT_GT(frame.width(), 0) << w.title << " did not open";
             EXPECT_TRUE(area.contains(frame)) << w.title << " on " << screen.size.width() << "x" << screen.size.height()
