@@ -52,11 +52,6 @@ void FiguresReading::start(const QString& path, const HistoryFilter& filter, std
         result->ok = readFigures(path, filter, &result->figures, &error, 250, cancel.get());
         result->problem = error;
         const bool cancelled = cancel->load();
-#ifdef __GLIBC__
-        // What a large history took while it was read goes back to the system
-        // now, not when the heap happens to shrink.
-        malloc_trim(0);
-#endif
         if (!cancelled) {
             // Delivered through the event loop; dropped if the reading (and its
             // window) is gone by then. The destructor joins this thread, so
@@ -68,6 +63,12 @@ void FiguresReading::start(const QString& path, const HistoryFilter& filter, std
                 done_(*result);
             }, Qt::QueuedConnection);
         }
+#ifdef __GLIBC__
+        // What a large history took while it was read goes back to the system
+        // now, not when the heap happens to shrink (after the figures are on
+        // their way: the window need not wait for it).
+        malloc_trim(0);
+#endif
         finished->store(true);
     });
     jobs_.push_back(std::move(job));

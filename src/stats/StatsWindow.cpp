@@ -72,11 +72,17 @@ QTableWidget* makeTable(const char* name, const QString& accessible, const QStri
     // every cell of it.
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
-    // Every column at least as wide as its heading: a narrow window scrolls the
-    // table sideways rather than cutting the headings short.
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every column at least as wide as its heading (see fitColumns): a narrow
+    // window scrolls the table sideways rather than cutting the headings short.
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
+}
+
+// Sizes the columns to their headings and cells once the rows are in: sizing
+// them as each cell arrives would measure every row again for every cell.
+void fitColumns(QTableWidget* table)
+{
+    table->resizeColumnsToContents();
 }
 
 }  // namespace
@@ -401,6 +407,7 @@ void StatsWindow::fillCharacterTable()
     // Rows stay in the weakest-first order until the user sorts by a column.
     TableCharacters->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     TableCharacters->setSortingEnabled(true);
+    fitColumns(TableCharacters);
 }
 
 void StatsWindow::fillConfusionTable()
@@ -412,6 +419,7 @@ void StatsWindow::fillConfusionTable()
         TableConfusions->setItem(row, 1, numberItem(c.count));
         ++row;
     }
+    fitColumns(TableConfusions);
 }
 
 void StatsWindow::fillSittingTable()
@@ -431,6 +439,7 @@ void StatsWindow::fillSittingTable()
         ++row;
     }
     BtnRemoveSitting->setEnabled(!TableSittings->selectedItems().isEmpty());
+    fitColumns(TableSittings);
 }
 
 void StatsWindow::fillLessonTable()
@@ -443,6 +452,7 @@ void StatsWindow::fillLessonTable()
         TableLessons->setItem(row, 2, numberItem(percent(l.best)));
         ++row;
     }
+    fitColumns(TableLessons);
 }
 
 bool StatsWindow::exportTo(const QString& path, QString* error) const
