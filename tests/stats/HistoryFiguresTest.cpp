@@ -230,6 +230,14 @@ protected:
         QString error;
         ASSERT_TRUE(store.importRows(rows, &error)) << error.toStdString();
     }
+    // A connection of another program's to the file.
+    QSqlDatabase direct(const QString& name) const
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path());
+        db.open();
+        return db;
+    }
     QTemporaryDir dir;
 };
 
@@ -276,9 +284,8 @@ TEST_F(HistoryFileFigures, WhatCanBeReadIsShownAndWhatCannotIsSaidInPlainWords)
     keep(test::rowsOf({{"K", "K"}, {"K", "R"}}));
     {
         // Another program dropped the sittings: the answers are still figures.
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        db.setDatabaseName(path());
-        ASSERT_TRUE(db.open());
+        QSqlDatabase db = direct("damage");
+        ASSERT_TRUE(db.isOpen());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("PRAGMA foreign_keys = OFF"));
         ASSERT_TRUE(q.exec("DROP TABLE sittings"));
@@ -311,9 +318,8 @@ TEST_F(HistoryFileFigures, WhatCanBeReadIsShownAndWhatCannotIsSaidInPlainWords)
 TEST_F(HistoryFileFigures, AFileHeldLockedIsWaitedForBrieflyAndSaidSo)
 {
     keep(test::rowsOf({{"K", "K"}}));
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "locker");
-    db.setDatabaseName(path());
-    ASSERT_TRUE(db.open());
+    QSqlDatabase db = direct("locker");
+    ASSERT_TRUE(db.isOpen());
     {
         // A rollback journal held in an exclusive transaction: no reader gets in.
         QSqlQuery q(db);
