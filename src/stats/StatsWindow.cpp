@@ -75,6 +75,9 @@ QTableWidget* makeTable(const char* name, const QString& accessible, const QStri
     // Every column at least as wide as its heading (see fitColumns): a narrow
     // window scrolls the table sideways rather than cutting the headings short.
     table->horizontalHeader()->setStretchLastSection(true);
+    // Measured on the first rows: the confusions of a long history run to a
+    // thousand rows of the same few widths.
+    table->horizontalHeader()->setResizeContentsPrecision(64);
     return table;
 }
 
