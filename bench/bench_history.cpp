@@ -119,6 +119,7 @@ void windowOn100k(const QString& folder)
         stats::StatsWindow window(history);
         window.reload();
         window.show();
+        window.waitForFigures();        // read on their own thread, then shown
         QApplication::processEvents();  // laid out and painted
         opens.push_back(msSince(start));
         for (int f = 0; f < 6; ++f) {
@@ -127,6 +128,7 @@ void windowOn100k(const QString& folder)
                 window.ComboKind->setCurrentIndex((f / 2 + 1) % window.ComboKind->count());
             else
                 window.ComboPeriod->setCurrentIndex((f / 2) % window.ComboPeriod->count());
+            window.waitForFigures();
             QApplication::processEvents();
             filters.push_back(msSince(filterStart));
         }

@@ -2,8 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVariant>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +23,24 @@ constexpr std::int64_t kVisibleMargin = 48;
 // A window manager's frame is a few pixels of border and a title bar; a wider
 // "frame" is a window system still settling, and is not trusted.
 constexpr int kLargestFrameEdge = 200;
+// The frame assumed for a window not framed yet: a title bar and thin borders,
+// as most window managers draw them.
+constexpr QMargins kTypicalFrame{4, 30, 4, 4};
+// Where a window keeps the size it asked for and the size the screen forced.
+constexpr const char* kAskedProperty = "ditmoraAskedSize";
+constexpr const char* kForcedProperty = "ditmoraForcedSize";
+
+// The largest size kept for a window that a screen made smaller: no screen is
+// wider, and a larger stored value is a broken or hostile file, not a choice.
+constexpr int kLargestKeptEdge = 16384;
+
+// Remembers whether the screen, not the user, decided the window's size.
+void noteFit(QWidget& window, const QSize& asked, const FittedSize& fitted)
+{
+    const bool keep = fitted.forced && asked.width() <= kLargestKeptEdge && asked.height() <= kLargestKeptEdge;
+    window.setProperty(kAskedProperty, keep ? QVariant(asked) : QVariant());
+    window.setProperty(kForcedProperty, keep ? QVariant(fitted.size) : QVariant());
+}
 
 // A rectangle in 64-bit: stored values are any int, and their sums with sizes
 // and frames must not overflow.
@@ -72,6 +94,28 @@ QRect primaryArea()
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kDesignSize);
 }
 
+// Moves the window's laid-out content into a scroll area filling the window.
+// A window that scrolls already is left as it is.
+void scrollContent(QWidget& window)
+{
+    QLayout* layout = window.layout();
+    if (layout == nullptr || window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("FittedContent"));
+    // Takes the layout from the window, with the widgets it holds.
+    content->setLayout(layout);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("FittedScroll"));
+    scroll->setAccessibleName(window.accessibleName().isEmpty() ? window.windowTitle() : window.accessibleName());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
 }  // namespace
 
 QRect centredIn(const QRect& area, const QSize& size)
@@ -123,10 +167,61 @@ QMargins frameMargins(const QWidget& window)
                     edge(outer.right() - inner.right()), edge(outer.bottom() - inner.bottom()));
 }
 
+QSize sizeToKeep(const QWidget& window)
+{
+    // Still at the size the screen forced: the user has not chosen another.
+    const QVariant forced = window.property(kForcedProperty);
+    if (forced.isValid() && forced.toSize() == window.size())
+        return window.property(kAskedProperty).toSize();
+    return window.size();
+}
+
 WindowPlacement currentPlacement(const QWidget& window)
 {
     const QRect inner = window.geometry();
-    return {inner.top(), inner.left(), inner.height(), inner.width()};
+    const QSize size = sizeToKeep(window);
+    return {inner.top(), inner.left(), size.height(), size.width()};
+}
+
+FittedSize fitSize(const QSize& wanted, const QRect& available, const QMargins& frame)
+{
+    const auto edge = [](int pixels) { return std::clamp(pixels, 0, kLargestFrameEdge); };
+    const int roomWidth = std::max(1, available.width() - edge(frame.left()) - edge(frame.right()));
+    const int roomHeight = std::max(1, available.height() - edge(frame.top()) - edge(frame.bottom()));
+    FittedSize fitted;
+    fitted.size = QSize(std::clamp(wanted.width(), 1, roomWidth), std::clamp(wanted.height(), 1, roomHeight));
+    fitted.forced = fitted.size != wanted.expandedTo(QSize(1, 1));
+    return fitted;
+}
+
+void fitToScreen(QWidget& window, const QSize& wanted)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        window.resize(wanted);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QMargins frame = frameMargins(window);
+    if (frame.isNull() && !window.isVisible())
+        frame = kTypicalFrame;
+    const FittedSize fitted = fitSize(wanted, area, frame);
+    // A layout's minimum is larger than some small screens: rather than hang
+    // off the screen or squeeze its controls until they overlap, the window's
+    // content scrolls.
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    if (least.width() > fitted.size.width() || least.height() > fitted.size.height()) {
+        scrollContent(window);
+        window.setMinimumSize(window.minimumSize().boundedTo(fitted.size));
+    }
+    window.resize(fitted.size);
+    noteFit(window, wanted, fitted);
+    const QSize outer = fitted.size.grownBy(frame);
+    const QRect now(window.pos(), outer);
+    if (!window.isVisible() || !area.contains(now))
+        window.move(centredIn(area, outer).topLeft());
 }
 
 namespace {
@@ -137,6 +232,9 @@ void placeWithFrame(QWidget& window, const WindowPlacement& stored, const QMargi
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     const QRect place = resolvePlacement(stored, screens, primaryArea(), frame);
+    const QSize asked(stored.width, stored.height);
+    if (asked.width() >= kSmallestUsable.width() && asked.height() >= kSmallestUsable.height())
+        noteFit(window, asked, {place.size(), place.size() != asked});
     if (place != window.geometry())
         window.setGeometry(place);
 }

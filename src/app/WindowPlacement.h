@@ -45,8 +45,30 @@ QRect centredIn(const QRect& area, const QSize& size);
 // window system has not told, or there is no window manager).
 QMargins frameMargins(const QWidget& window);
 
-// The place to store: the inner area.
+// The place to store: the inner area. A size the screen forced on the window
+// (see fitSize) is not the user's: the size asked for is stored then, so a
+// window shrunk on a small screen opens at its own size on a large one.
 WindowPlacement currentPlacement(const QWidget& window);
+
+// The inner size a window opens at: `wanted`, shrunk as far as it must be for
+// the window with its `frame` to fit `available` (a screen's free area).
+// `forced` tells that it was shrunk: the size is then the screen's doing, not
+// a choice of the user's to keep.
+struct FittedSize {
+    QSize size;
+    bool forced = false;
+};
+FittedSize fitSize(const QSize& wanted, const QRect& available, const QMargins& frame);
+
+// Opens a window at `wanted` (its design size or the size it was left at) as
+// far as its screen has room, within the screen's free area, and remembers a
+// forced size as such (see currentPlacement and sizeToKeep). Call it once the
+// window is built, before it is shown.
+void fitToScreen(QWidget& window, const QSize& wanted);
+
+// The size of the window to store: its size now, or the size it was asked to
+// open at while the screen keeps it smaller.
+QSize sizeToKeep(const QWidget& window);
 
 // Applies resolvePlacement with the screens the window system has now. A window
 // manager tells the size of its frame only once it has framed the window; until

@@ -1,5 +1,7 @@
 #include "course/CopyJudge.h"
 
+#include "stats/HistoryFiguresAccuracy.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -131,8 +133,8 @@ Judgement judgeCopy(const std::u32string& sentText, const std::u32string& copyTe
         j.characters.push_back(c);
         j.columns.push_back(column);
     }
-    const std::size_t judged = j.characters.size() + j.extra;
-    j.accuracy = judged == 0 ? 0.0 : 100.0 * static_cast<double>(j.copied) / static_cast<double>(judged);
+    j.accuracy = 100.0 * stats::accuracyOf(static_cast<long long>(j.copied), static_cast<long long>(j.characters.size()),
+                                           static_cast<long long>(j.extra));
     return j;
 }
 

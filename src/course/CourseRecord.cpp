@@ -65,6 +65,25 @@ std::vector<stats::JudgedItem> judgedItems(const Judgement& judgement, qint64 at
             item.received = item.sent;
         items.push_back(item);
     }
+    // Characters typed that match nothing sent count against the sitting, as
+    // they do in its result: each is kept as a wrong answer to nothing.
+    std::size_t extras = 0;
+    for (const AlignedColumn& column : judgement.columns) {
+        if (column.extra() && column.typed != 0 && column.typed != U' ' && extras < judgement.extra) {
+            stats::JudgedItem item;
+            item.atMs = atMs;
+            item.received = characterText(column.typed);
+            item.verdict = stats::Verdict::Wrong;
+            items.push_back(item);
+            ++extras;
+        }
+    }
+    for (; extras < judgement.extra; ++extras) {
+        stats::JudgedItem item;  // beyond the part of a long copy that was aligned
+        item.atMs = atMs;
+        item.verdict = stats::Verdict::Wrong;
+        items.push_back(item);
+    }
     return items;
 }
 

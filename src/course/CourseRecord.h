@@ -23,6 +23,7 @@ CourseSitting courseSitting(const CourseResult& result);
 
 // One answer per sent character of a judgement, all judged at `atMs`: a copy
 // made while the sound plays (or a text keyed) has no answer time of its own.
+// Each extra character typed follows as a wrong answer with nothing sent.
 std::vector<stats::JudgedItem> judgedItems(const Judgement& judgement, qint64 atMs);
 
 // Adds a judged sitting to the learner's history; nothing when it judged no

@@ -1,6 +1,7 @@
 #include "course/CourseWindow.h"
 
 #include "app/IniFile.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/JudgedText.h"
 #include "course/LessonIntro.h"
@@ -94,6 +95,7 @@ CourseWindow::CourseWindow(Environment environment, QWidget* parent)
     if (!settings_.orderProblem.empty())
         showNotice(tr("Your own order in the settings file was not used: %1 The course uses LCWO's order.")
                        .arg(QString::fromStdString(settings_.orderProblem)));
+    app::fitToScreen(*this, sizeHint());
 }
 
 CourseWindow::~CourseWindow() = default;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include <QApplication>
 #include <random>
 
+#include "app/WindowPlacement.h"
 #include "app/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "audio/SidetoneVoice.h"
@@ -50,8 +50,6 @@ constexpr int kTickMs = 40;
 // it an auto-repeat: X sends the two together, so it comes within the wait or
 // not at all.
 constexpr int kRepeatWaitMs = 8;
-// Room left around the window for a window manager's frame and title bar.
-constexpr int kFrameAllowance = 48;
 
 int toInt(const std::string& s, int fallback)
 {
@@ -111,10 +109,7 @@ void SendingWindow::fitToScreen()
     // now), as far as the screen has room.
     QWidget* content = Scroll->widget();
     content->ensurePolished();
-    QSize size = content->sizeHint();
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameAllowance, kFrameAllowance));
-    resize(size);
+    app::fitToScreen(*this, content->sizeHint());
 }
 
 SendingWindow::~SendingWindow()

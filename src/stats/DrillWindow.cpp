@@ -1,5 +1,6 @@
 #include "stats/DrillWindow.h"
 
+#include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
 #include "app/IniFile.h"
@@ -149,7 +150,7 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
         if (running())
             stop();
     });
-    resize(480, 320);
+    app::fitToScreen(*this, QSize(480, 320));
 }
 
 DrillWindow::~DrillWindow()
@@ -185,6 +186,9 @@ QString DrillWindow::chosenSet() const
         int lesson = 1;
         return kochLessonSet(&lesson);
     }
+    // A set of given characters carries them as its data.
+    if (const QString given = ComboDrillSet->currentData().toString(); !given.isEmpty())
+        return given;
     const int i = std::clamp(ComboDrillSet->currentIndex(), 0, int(std::size(kSetRanges)) - 1);
     return codedSet(kSetRanges[i]);
 }
@@ -192,7 +196,9 @@ QString DrillWindow::chosenSet() const
 void DrillWindow::takeControls()
 {
     settings_.wpm = SpinDrillSpeed->value();
-    settings_.set = DrillSet(std::clamp(ComboDrillSet->currentIndex(), 0, int(DrillSet::KochLesson)));
+    // A set of given characters (the weakest ones) is for this sitting only.
+    if (ComboDrillSet->currentIndex() <= int(DrillSet::KochLesson))
+        settings_.set = DrillSet(std::clamp(ComboDrillSet->currentIndex(), 0, int(DrillSet::KochLesson)));
     settings_.timing = ComboDrillTiming->currentIndex() == int(DrillTiming::Classic) ? DrillTiming::Classic
                                                                                       : DrillTiming::Standard;
     if (sound_.settingsFile.isEmpty())
@@ -211,6 +217,18 @@ void DrillWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void DrillWindow::drillCharacters(const QString& characters)
+{
+    if (running() || characters.isEmpty())
+        return;
+    for (int i = ComboDrillSet->count() - 1; i >= 0; --i) {
+        if (!ComboDrillSet->itemData(i).toString().isEmpty())
+            ComboDrillSet->removeItem(i);
+    }
+    ComboDrillSet->addItem(tr("Weakest: %1").arg(characters), characters);
+    ComboDrillSet->setCurrentIndex(ComboDrillSet->count() - 1);
+}
+
 void DrillWindow::start()
 {
     if (running())
@@ -219,7 +237,6 @@ void DrillWindow::start()
     info.kind = SittingKind::Drill;
     info.startMs = QDateTime::currentMSecsSinceEpoch();
     info.wpm = SpinDrillSpeed->value();
-    info.set = ComboDrillSet->currentText();
     showKochEntry();
     info.set = ComboDrillSet->currentText();
     sitting_ = history_.beginSitting(info);

@@ -50,6 +50,9 @@ public:
 
     void start();
     void stop();
+    // Offers `characters` (the statistics' weakest) as a set of their own and
+    // chooses it; nothing while a drill runs.
+    void drillCharacters(const QString& characters);
     bool running() const { return sitting_.has_value(); }
 
     // The character awaited now (null between characters), when its last

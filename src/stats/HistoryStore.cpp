@@ -421,4 +421,42 @@ bool HistoryStore::resetHistory(QString* error)
         error);
 }
 
+bool HistoryStore::removeSitting(qint64 fileSittingId, QString* error)
+{
+    Writer* w = writer_.get();
+    return runAndWait(
+        [w](std::function<void()> f) { w->post(std::move(f)); },
+        [w, fileSittingId](QString* text) {
+            if (!w->usable) {
+                *text = QStringLiteral("The history file is not available: nothing was removed.");
+                return false;
+            }
+            if (!w->db.transaction()) {
+                *text = w->db.lastError().text();
+                return false;
+            }
+            QSqlQuery query(w->db);
+            bool ok = query.prepare(QStringLiteral("DELETE FROM items WHERE sitting_id = ?"));
+            query.addBindValue(fileSittingId);
+            ok = ok && query.exec();
+            ok = ok && query.prepare(QStringLiteral("DELETE FROM sittings WHERE id = ?"));
+            query.addBindValue(fileSittingId);
+            ok = ok && query.exec();
+            if (!ok || !w->db.commit()) {
+                *text = ok ? w->db.lastError().text() : query.lastError().text();
+                w->db.rollback();
+                return false;
+            }
+            // A sitting of this run that was removed gets a new row with its next answer.
+            for (auto it = w->rowIds.begin(); it != w->rowIds.end();) {
+                if (it->second == fileSittingId)
+                    it = w->rowIds.erase(it);
+                else
+                    ++it;
+            }
+            return true;
+        },
+        error);
+}
+
 }  // namespace ditmora::stats

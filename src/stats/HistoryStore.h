@@ -59,6 +59,8 @@ public:
     bool importRows(const std::vector<HistoryRow>& rows, QString* error);
     // Removes every sitting and answer; the file itself stays. Waits.
     bool resetHistory(QString* error);
+    // Removes one sitting (by its id in the file) with its answers. Waits.
+    bool removeSitting(qint64 fileSittingId, QString* error);
 
 signals:
     // Emitted once, on the thread that created the store, when the history

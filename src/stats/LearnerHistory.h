@@ -29,7 +29,12 @@ public:
 
     HistoryStore::SittingId beginSitting(const SittingInfo& info);
     void record(HistoryStore::SittingId sitting, const JudgedItem& item);
-    void endSitting(HistoryStore::SittingId sitting, qint64 endMs) { store_.endSitting(sitting, endMs); }
+    // Also tells sittingEnded(), so an open statistics window can show it.
+    void endSitting(HistoryStore::SittingId sitting, qint64 endMs)
+    {
+        store_.endSitting(sitting, endMs);
+        emit sittingEnded();
+    }
 
     // The option of the random sets (and of the course's groups).
     bool weakFirst() const { return weakFirst_; }
@@ -41,6 +46,9 @@ public:
     WeakCharacters weighting(const QString& characters) const;
     // Forgets what was learned (after the history was reset).
     void forget();
+
+signals:
+    void sittingEnded();
 
 private:
     HistoryStore store_;

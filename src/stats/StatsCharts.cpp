@@ -13,6 +13,8 @@
 #include <QValueAxis>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ditmora::stats {
 
 namespace {
@@ -74,10 +76,28 @@ void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWid
     series->attachAxis(accuracy);
 }
 
+QString timeAxisFormat(qint64 firstMs, qint64 lastMs)
+{
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(firstMs);
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(std::max(firstMs, lastMs));
+    if (first.date() == last.date())
+        return QStringLiteral("HH:mm");
+    if (first.date().year() != last.date().year())
+        return first.daysTo(last) > 90 ? QStringLiteral("MMM yyyy") : QStringLiteral("d MMM yyyy");
+    return first.daysTo(last) > 3 ? QStringLiteral("d MMM") : QStringLiteral("d MMM HH:mm");
+}
+
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)
 {
     clearChart(chart, styleFrom);
-    chart.setTitle(QObject::tr("Accuracy and answer time per sitting"));
+    // A long history is drawn a stretch of time per point: the title says which.
+    const qint64 day = 24LL * 3600 * 1000;
+    const qint64 step = figures.progressStepMs;
+    chart.setTitle(step == 0        ? QObject::tr("Accuracy and answer time per sitting")
+                       : step < day ? QObject::tr("Accuracy and answer time per hour")
+                       : step == day ? QObject::tr("Accuracy and answer time per day")
+                       : step == 7 * day ? QObject::tr("Accuracy and answer time per week")
+                                         : QObject::tr("Accuracy and answer time per %1 days").arg(step / day));
     auto* accuracy = new QLineSeries;
     accuracy->setName(QObject::tr("Accuracy %"));
     auto* time = new QLineSeries;
@@ -86,12 +106,19 @@ void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidg
     QList<QPointF> timePoints;
     double slowest = 1.0;
     for (const SittingPoint& p : figures.progress) {
-        accuracyPoints.append(QPointF(double(p.startMs), 100.0 * p.accuracy));
+        // A point of several sittings stands in the middle of them.
+        const double at = double(p.startMs) + double(p.lastStartMs - p.startMs) / 2.0;
+        accuracyPoints.append(QPointF(at, 100.0 * p.accuracy));
         if (p.medianMs >= 0) {
-            timePoints.append(QPointF(double(p.startMs), p.medianMs / 1000.0));
+            timePoints.append(QPointF(at, p.medianMs / 1000.0));
             slowest = std::max(slowest, p.medianMs / 1000.0);
         }
     }
+    // A line needs two points: markers show a single sitting, and every point
+    // of a short history.
+    const bool markers = figures.progress.size() <= 60;
+    accuracy->setPointsVisible(markers);
+    time->setPointsVisible(markers);
     // replace(): one update for the whole series, not one per point.
     accuracy->replace(accuracyPoints);
     time->replace(timePoints);
@@ -99,14 +126,17 @@ void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidg
     chart.addSeries(time);
 
     auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("dd MMM"));
-    x->setTitleText(QObject::tr("Sitting"));
+    x->setTitleText(QObject::tr("Started"));
     if (!figures.progress.empty()) {
         const qint64 first = figures.progress.front().startMs;
-        const qint64 last = figures.progress.back().startMs;
-        // A single sitting still gets a day's width.
-        x->setRange(QDateTime::fromMSecsSinceEpoch(first - 3600000),
-                    QDateTime::fromMSecsSinceEpoch(std::max(last, first) + 3600000));
+        const qint64 last = std::max(first, figures.progress.back().lastStartMs);
+        // A margin on either side, so the first and last points are not drawn on
+        // the frame; a single sitting gets an hour either side.
+        const qint64 margin = std::max<qint64>((last - first) / 30, last == first ? 3600000 : 60000);
+        x->setRange(QDateTime::fromMSecsSinceEpoch(first - margin), QDateTime::fromMSecsSinceEpoch(last + margin));
+        x->setFormat(timeAxisFormat(first - margin, last + margin));
+    } else {
+        x->setFormat(QStringLiteral("d MMM"));
     }
     auto* y = new QValueAxis;
     y->setRange(0, 100);

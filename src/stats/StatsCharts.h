@@ -2,6 +2,8 @@
 
 #include "stats/HistoryFigures.h"
 
+#include <QString>
+
 class QChart;
 class QWidget;
 
@@ -11,6 +13,11 @@ namespace ditmora::stats {
 // desktop's palette (a dark theme gets a dark chart).
 void fillCharacterChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom);
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom);
+
+// The labels of the progress chart's time axis, for sittings from `firstMs` to
+// `lastMs`: times of day when they are all on one day, the year when they
+// span years, the day and month otherwise.
+QString timeAxisFormat(qint64 firstMs, qint64 lastMs);
 
 // How many of the weakest characters the bar chart shows (the table shows all).
 inline constexpr int kChartCharacters = 20;

@@ -1,6 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
 #include "app/IniFile.h"
+#include "app/WindowPlacement.h"
 #include "ui/AccessibleResult.h"
 
 #include <QCheckBox>
@@ -150,6 +151,7 @@ ExportAudioWindow::ExportAudioWindow(std::function<ExportPlan()> planNow, const 
         BtnCancelExport->show();
     });
     refreshPlan();
+    app::fitToScreen(*this, sizeHint());
 }
 
 ExportAudioWindow::~ExportAudioWindow()

@@ -155,8 +155,13 @@ void PracticeMenu::saveWeakFirst(bool on)
 
 void PracticeMenu::showStatistics()
 {
-    if (!statsWindow_)
+    if (!statsWindow_) {
         statsWindow_ = new stats::StatsWindow(*form_.history);
+        connect(statsWindow_, &stats::StatsWindow::drillRequested, this, [this](const QString& characters) {
+            showDrill();
+            drillWindow_->drillCharacters(characters);
+        });
+    }
     statsWindow_->reload();
     bringUp(statsWindow_);
 }

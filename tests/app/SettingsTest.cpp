@@ -251,19 +251,24 @@ TEST(WindowPlacement, TheFrameOfAWindowManagerIsPlacedOnTheScreenToo)
 }
 
 // Hostile geometry in the file never reaches the window unchecked: the window
-// ends up on the screen at a size it can have.
+// ends up on the screen at a size it can have. A plausible size the screen is
+// too small for stays the one kept for the next start (the user's choice);
+// a hostile one is not kept.
 TEST(WindowPlacement, HostileGeometryInTheFileGivesAWindowOnTheScreen)
 {
-    const char* files[] = {
-        "[Settings]\nWidth=2147483647\nHeight=2147483647\n",
-        "[Settings]\nWidth=30000\nHeight=30000\n",
-        "[Settings]\nLeft=2147483600\nWidth=900\n",
-        "[Settings]\nTop=-2147483648\nLeft=-2147483648\n",
-        "[Settings]\nTop=99999999999999\nWidth=-99999999999\n",
+    const struct {
+        const char* content;
+        int keptWidth;  // 0: no larger than the screen
+    } files[] = {
+        {"[Settings]\nWidth=2147483647\nHeight=2147483647\n", 0},
+        {"[Settings]\nWidth=30000\nHeight=30000\n", 0},
+        {"[Settings]\nLeft=2147483600\nWidth=900\n", 900},
+        {"[Settings]\nTop=-2147483648\nLeft=-2147483648\n", 840},
+        {"[Settings]\nTop=99999999999999\nWidth=-99999999999\n", 840},  // the default width
     };
     audio::AudioEngine engine;
     engine.open(-1);
-    for (const char* content : files) {
+    for (const auto& [content, keptWidth] : files) {
         QTemporaryDir dir;
         const QString path = dir.filePath("ditmora.ini");
         writeAll(path, content);
@@ -274,7 +279,11 @@ TEST(WindowPlacement, HostileGeometryInTheFileGivesAWindowOnTheScreen)
         ASSERT_TRUE(SaveSettings(form, path));
         IniFile saved;
         saved.load(path);
-        EXPECT_LE(std::stoll(saved.value("Settings", "Width")), area.width()) << content;
+        const long long width = std::stoll(saved.value("Settings", "Width"));
+        if (keptWidth > area.width())
+            EXPECT_EQ(width, keptWidth) << content;
+        else
+            EXPECT_LE(width, area.width()) << content;
         EXPECT_LE(std::stoll(saved.value("Settings", "Height")), area.height()) << content;
     }
 }

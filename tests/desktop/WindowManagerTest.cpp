@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <string>
 #include <memory>
 
@@ -27,20 +29,27 @@ constexpr int kScreenHeight = 800;
 // One virtual screen with openbox on it, shared by every test here.
 class Desktop {
 public:
-    static Desktop* get()
+    static Desktop* get() { return get(QSize(kScreenWidth, kScreenHeight)); }
+    // One server per screen size, started on first use.
+    static Desktop* get(const QSize& size)
     {
+        static std::map<std::pair<int, int>, std::unique_ptr<Desktop>> desktops;
+        auto& desktop = desktops[{size.width(), size.height()}];
+        if (desktop)
+            return desktop.get();
         // A server started beside another test's can lose the race for a free
         // display number and end at once: a fresh one is tried then.
-        static std::unique_ptr<Desktop> desktop = [] {
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                auto d = std::make_unique<Desktop>();
-                if (d->start())
-                    return d;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto d = std::make_unique<Desktop>(size);
+            if (d->start()) {
+                desktop = std::move(d);
+                break;
             }
-            return std::unique_ptr<Desktop>();
-        }();
+        }
         return desktop.get();
     }
+
+    explicit Desktop(const QSize& size) : size_(size) {}
 
     ~Desktop()
     {
@@ -79,7 +88,7 @@ private:
         homePath_ = home_.path();
         // The server picks a free display and writes its number to its output.
         server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                               QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
+                               QString("%1x%2x24").arg(size_.width()).arg(size_.height()), "-nolisten", "tcp"});
         if (!server_.waitForStarted(10000))
             return false;
         if (!ditmora::test::waitUntil([&] {
@@ -102,6 +111,7 @@ private:
             [&] { return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000);
     }
 
+    QSize size_;
     QTemporaryDir home_;
     QString homePath_;
     QProcess server_;
@@ -170,17 +180,17 @@ protected:
         file.write("[Settings]\n" + settings);
     }
 
-    // Starts the program, waits until the start-up has placed the window (the
-    // About dialog it then opens is up), notes where the window is, and ends
-    // it with a termination signal, which saves the settings.
-    QRect runOnce(const QString& scale = "1")
+    // Starts the program on `on` and waits until the start-up has placed the
+    // window (the About dialog it then opens is up).
+    bool start(QProcess& program, const QString& scale = "1", Desktop* on = nullptr)
     {
-        QProcess program;
+        on = on ? on : desktop;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", desktop->display());
+        env.insert("DISPLAY", on->display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_SCALE_FACTOR", scale);
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
         env.insert("SDL_AUDIODRIVER", "dummy");
         // Under the sanitizers, the X keyboard library's own strndup trips the
@@ -200,21 +210,32 @@ protected:
             program.start(binary, {});
             if (!program.waitForStarted(20000)) {
                 ADD_FAILURE() << "the program did not start: " << program.errorString().toStdString();
-                return {};
+                return false;
             }
         }
-        const bool up = ditmora::test::waitUntil([&] { return frameOnScreen(*desktop, "About").width() > 0; }, 60000);
-        // The window settles once the manager has framed it and the program has
-        // checked its place against the frame: two looks in a row agree.
+        return ditmora::test::waitUntil([&] { return frameOnScreen(*on, "About").width() > 0; }, 60000);
+    }
+
+    // The frame of the window titled `title` once it has settled: the manager
+    // has framed it and the program has checked its place against the frame,
+    // so two looks in a row agree.
+    static QRect settledFrame(const Desktop& on, const QString& title)
+    {
         QRect frame;
         ditmora::test::waitUntil(
             [&] {
-                const QRect before = frameOnScreen(*desktop, "Ditmora by QX7RTV");
+                const QRect before = frameOnScreen(on, title);
                 QThread::msleep(400);
-                frame = frameOnScreen(*desktop, "Ditmora by QX7RTV");
-                return frame == before;
+                frame = frameOnScreen(on, title);
+                return frame == before && frame.width() > 0;
             },
             20000);
+        return frame;
+    }
+
+    // Ends the program with a termination signal, which saves the settings.
+    static void end(QProcess& program)
+    {
         // A program that already ended has no id: kill(0) would end this test's whole group.
         if (program.processId() > 0)
             ::kill(pid_t(program.processId()), SIGTERM);
@@ -222,6 +243,15 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
+    }
+
+    // Starts the program, notes where its window is, and ends it.
+    QRect runOnce(const QString& scale = "1")
+    {
+        QProcess program;
+        const bool up = start(program, scale);
+        const QRect frame = settledFrame(*desktop, "Ditmora by QX7RTV");
+        end(program);
         EXPECT_TRUE(up) << "the start-up never reached the About dialog";
         return frame;
     }
@@ -265,15 +295,17 @@ TEST_F(WindowManagerTest, TooLargeOrOffScreenPlacesOpenFittedWithTheTitleBarOnTh
         QByteArray settings;
         QString scale;
         bool wholeOnScreen;  // fitted or centred by the program, not left where stored
+        int keptWidth;       // the width kept for the next start: the user's, not the one a screen forced
+        int keptHeight;      // (0: what the window got)
     };
     const Case cases[] = {
-        {"at the top edge", "Top=0\nLeft=0\nHeight=520\nWidth=840\n", "1", false},
-        {"larger than the screen", "Top=10\nLeft=10\nHeight=30000\nWidth=30000\n", "1", true},
-        {"the largest int", "Top=10\nLeft=10\nHeight=2147483647\nWidth=2147483647\n", "1", true},
-        {"corner far out", "Top=-2147483648\nLeft=-2147483648\nHeight=520\nWidth=840\n", "1", true},
-        {"right edge overflow", "Top=100\nLeft=2147483600\nHeight=520\nWidth=900\n", "1", true},
-        {"a large window at twice the scale", "Top=0\nLeft=0\nHeight=1040\nWidth=1680\n", "2", true},
-        {"first run at twice the scale", "", "2", true},
+        {"at the top edge", "Top=0\nLeft=0\nHeight=520\nWidth=840\n", "1", false, 840, 520},
+        {"larger than the screen", "Top=10\nLeft=10\nHeight=30000\nWidth=30000\n", "1", true, 0, 0},
+        {"the largest int", "Top=10\nLeft=10\nHeight=2147483647\nWidth=2147483647\n", "1", true, 0, 0},
+        {"corner far out", "Top=-2147483648\nLeft=-2147483648\nHeight=520\nWidth=840\n", "1", true, 840, 520},
+        {"right edge overflow", "Top=100\nLeft=2147483600\nHeight=520\nWidth=900\n", "1", true, 900, 520},
+        {"a large window at twice the scale", "Top=0\nLeft=0\nHeight=1040\nWidth=1680\n", "2", true, 1680, 1040},
+        {"first run at twice the scale", "", "2", true, 840, 520},
     };
     for (const Case& c : cases) {
         store(c.settings);
@@ -283,11 +315,62 @@ TEST_F(WindowManagerTest, TooLargeOrOffScreenPlacesOpenFittedWithTheTitleBarOnTh
         EXPECT_LE(frame.height(), kScreenHeight) << c.what;
         if (c.wholeOnScreen)
             EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(frame)) << c.what;
-        // What is saved is the place the window got, not the hostile value.
+        // What is saved is the size the user chose, where a screen too small
+        // forced a smaller one, and never a hostile value.
         const Values saved = readGeometry(iniPath);
-        EXPECT_LE(std::stoll(saved.at("Width")) * c.scale.toInt(), kScreenWidth) << c.what;
-        EXPECT_LE(std::stoll(saved.at("Height")) * c.scale.toInt(), kScreenHeight) << c.what;
+        if (c.keptWidth > 0) {
+            EXPECT_EQ(std::stoll(saved.at("Width")), c.keptWidth) << c.what;
+            EXPECT_EQ(std::stoll(saved.at("Height")), c.keptHeight) << c.what;
+        } else {
+            EXPECT_LE(std::stoll(saved.at("Width")) * c.scale.toInt(), kScreenWidth) << c.what;
+            EXPECT_LE(std::stoll(saved.at("Height")) * c.scale.toInt(), kScreenHeight) << c.what;
+        }
         EXPECT_GE(std::stoll(saved.at("Top")), 0) << c.what;
+    }
+}
+
+TEST_F(WindowManagerTest, EveryWindowOpensWithinASmallScreen)
+{
+    // The laptop at twice the scale (640x400 in the toolkit's pixels) and a
+    // netbook's 1024x600: every window of the program, opened by its key.
+    struct Screen {
+        QSize size;
+        QString scale;
+    } screens[] = {{{1280, 800}, "2"}, {{1024, 600}, "1"}};
+    const struct {
+        const char* title;
+        const char* keys;
+    } windows[] = {
+        {"Koch course", "ctrl+k"},         {"Statistics", "ctrl+shift+s"},   {"Character drill", "ctrl+shift+d"},
+        {"Sending practice", "ctrl+shift+k"}, {"Export audio", "ctrl+shift+e"},
+    };
+    for (const Screen& screen : screens) {
+        Desktop* on = Desktop::get(screen.size);
+        ASSERT_TRUE(on) << "no virtual screen of " << screen.size.width() << "x" << screen.size.height();
+        store("");
+        QProcess program;
+        ASSERT_TRUE(start(program, screen.scale, on));
+        const QRect area(QPoint(0, 0), screen.size);
+        const QRect main = settledFrame(*on, "Ditmora by QX7RTV");
+        EXPECT_TRUE(area.contains(main)) << "main window at " << screen.size.width();
+        on->run("xdotool", {"search", "--name", "About", "windowactivate", "--sync", "key", "Escape"});
+        // The main window's title gains the version once the About dialog is
+        // closed: it is found by the end of it.
+        QString mainWindow;
+        ditmora::test::waitUntil([&] {
+            mainWindow = on->run("xdotool", {"search", "--name", "by QX7RTV"}).split('\n').first().trimmed();
+            return !mainWindow.isEmpty();
+        }, 10000);
+        ASSERT_FALSE(mainWindow.isEmpty()) << on->run("xwininfo", {"-root", "-tree"}).toStdString();
+        for (const auto& w : windows) {
+            on->run("xdotool", {"windowactivate", "--sync", mainWindow, "key", w.keys});
+            const QRect frame = settledFrame(*on, w.title);
+            EXPECT_GT(frame.width(), 0) << w.title << " did not open";
+            EXPECT_TRUE(area.contains(frame)) << w.title << " on " << screen.size.width() << "x" << screen.size.height()
+                                              << " (scale " << screen.scale.toStdString() << "): " << frame.x() << ","
+                                              << frame.y() << " " << frame.width() << "x" << frame.height();
+        }
+        end(program);
     }
 }
 

@@ -1,9 +1,17 @@
 // The figures of the statistics window from known histories, and the CSV
 // export and import.
+#include "course/CopyJudge.h"
+#include "course/CourseRecord.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryFigures.h"
+#include "stats/HistoryReader.h"
+#include "stats/HistoryStore.h"
 #include "stats/HistoryTestSupport.h"
+#include "stats/StatsCharts.h"
 
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace ditmora;
@@ -95,6 +103,240 @@ TEST(HistoryFigures, AccuracyMedianTimeAndProgressPerSitting)
     HistoryFilter recent;
     recent.sinceMs = 2000;
     EXPECT_EQ(computeFigures(rows, recent).progress.size(), 1u);
+}
+
+TEST(HistoryFigures, TheCourseResultAndTheProgressChartShareOneAccuracy)
+{
+    // Sent "KMR UR", typed with two extra characters: the course counts them
+    // against the sitting (5 of 7), and so must the chart.
+    const course::Judgement judgement = course::judgeCopy(U"KMR UR", U"KMRX UQR");
+    ASSERT_EQ(judgement.extra, 2u);
+    SittingInfo info = test::sitting(SittingKind::Course);
+    std::vector<HistoryRow> rows;
+    for (const JudgedItem& item : course::judgedItems(judgement, info.endMs))
+        rows.push_back({1, info, item});
+    const HistoryFigures f = computeFigures(rows, {});
+    ASSERT_EQ(f.progress.size(), 1u);
+    EXPECT_DOUBLE_EQ(100.0 * f.progress[0].accuracy, judgement.accuracy);
+    EXPECT_EQ(f.items, 5);  // the extras are no answers to anything sent...
+    EXPECT_EQ(order(f).size(), 4);  // ...and count against no character
+    EXPECT_DOUBLE_EQ(f.recent.front().accuracy, f.progress[0].accuracy);
+}
+
+TEST(HistoryFigures, ConfusionsAreBetweenMorseCharactersOnly)
+{
+    const HistoryFigures f =
+        computeFigures(test::rowsOf({{"K", "]"}, {"K", "R"}, {"K", "r"}, {"E", "\u00e9"}, {"TE", "T#"}}), {});
+    EXPECT_EQ(pairs(f), "K>R:2");
+    // The stray keys still miss: K was right in none of its three answers.
+    EXPECT_EQ(f.characters.front().ch, 'K');
+    EXPECT_EQ(f.characters.front().correct, 0);
+}
+
+TEST(HistoryFigures, ALongHistoryIsDrawnInABoundedNumberOfPoints)
+{
+    // Three sittings a day for three years: a point a week, every answer in one.
+    std::vector<HistoryRow> rows;
+    const qint64 day = 24LL * 3600 * 1000;
+    const qint64 start = QDateTime(QDate(2022, 1, 3), QTime(9, 0)).toMSecsSinceEpoch();
+    int id = 0;
+    for (int d = 0; d < 3 * 365; ++d) {
+        for (int s = 0; s < 3; ++s) {
+            const SittingInfo info = test::sitting(SittingKind::Drill, start + d * day + s * 3600000);
+            ++id;
+            rows.push_back({id, info, test::judged("K", "K", 400 + d)});
+            rows.push_back({id, info, test::judged("M", s == 0 ? "N" : "M", 600)});
+        }
+    }
+    const HistoryFigures f = computeFigures(rows, {});
+    EXPECT_EQ(f.sittings, 3 * 3 * 365);
+    ASSERT_LE(f.progress.size(), std::size_t(kMaxProgressPoints));
+    ASSERT_GE(f.progress.size(), 100u);
+    EXPECT_EQ(f.progressStepMs, 7 * day);
+    int items = 0;
+    for (const SittingPoint& p : f.progress) {
+        items += p.items;
+        EXPECT_NEAR(p.accuracy, 5.0 / 6.0, 1e-9);
+        EXPECT_LE(p.startMs, p.lastStartMs);
+    }
+    EXPECT_EQ(items, int(rows.size()));
+    EXPECT_EQ(f.progress.front().startMs, start);
+    EXPECT_EQ(f.progress.back().lastStartMs, start + (3 * 365 - 1) * day + 2 * 3600000);
+
+    // A few sittings keep a point each, a single one included.
+    const HistoryFigures one = computeFigures(test::rowsOf({{"K", "K"}}), {});
+    ASSERT_EQ(one.progress.size(), 1u);
+    EXPECT_EQ(one.progress[0].sittings, 1);
+    EXPECT_EQ(one.progressStepMs, 0);
+}
+
+TEST(HistoryFigures, TheTimeAxisNamesTheYearOrTheHourWhenItMatters)
+{
+    const auto at = [](int y, int m, int d, int h) { return QDateTime(QDate(y, m, d), QTime(h, 0)).toMSecsSinceEpoch(); };
+    struct Case {
+        qint64 first, last;
+        const char* format;
+    } cases[] = {
+        {at(2026, 12, 17, 9), at(2026, 12, 17, 21), "HH:mm"},
+        {at(2026, 12, 17, 9), at(2026, 12, 17, 9), "HH:mm"},
+        {at(2026, 12, 15, 9), at(2026, 12, 17, 9), "d MMM HH:mm"},
+        {at(2026, 3, 1, 9), at(2026, 12, 17, 9), "d MMM"},
+        {at(2025, 12, 1, 9), at(2026, 1, 17, 9), "d MMM yyyy"},
+        {at(2023, 5, 1, 9), at(2026, 12, 17, 9), "MMM yyyy"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timeAxisFormat(c.first, c.last), QString::fromLatin1(c.format)) << c.format;
+}
+
+TEST(HistoryFigures, LessonsBestScoresAndTheCharactersToDrill)
+{
+    std::vector<HistoryRow> rows;
+    const auto lesson = [](int n, qint64 at) {
+        SittingInfo info = test::sitting(SittingKind::Course, at);
+        info.set = QStringLiteral("Koch lesson %1").arg(n);
+        return info;
+    };
+    // Lesson 2 twice (50 %, then 100 %), then lesson 3 at 75 %.
+    rows.push_back({1, lesson(2, 1000), test::judged("K", "K")});
+    rows.push_back({1, lesson(2, 1000), test::judged("M", "")});
+    rows.push_back({2, lesson(2, 2000), test::judged("K", "K")});
+    rows.push_back({3, lesson(3, 3000), test::judged("K", "K")});
+    rows.push_back({3, lesson(3, 3000), test::judged("R", "R")});
+    rows.push_back({3, lesson(3, 3000), test::judged("M", "M")});
+    rows.push_back({3, lesson(3, 3000), test::judged("R", "K")});
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({4, test::sitting(SittingKind::Drill, 4000), test::judged("Q", i < 2 ? "Q" : "")});
+    const HistoryFigures f = computeFigures(rows, {});
+    EXPECT_EQ(f.currentLesson, 3);
+    ASSERT_EQ(f.lessons.size(), 2u);
+    EXPECT_EQ(f.lessons[0].lesson, 2);
+    EXPECT_EQ(f.lessons[0].sittings, 2);
+    EXPECT_DOUBLE_EQ(f.lessons[0].best, 1.0);
+    EXPECT_DOUBLE_EQ(f.lessons[1].best, 0.75);
+    // Q (2 of 6) is weak; R (1 of 2) and M (1 of 2) have too few answers to tell.
+    EXPECT_EQ(weakestCharacters(f), "Q");
+    EXPECT_EQ(weakestCharacters(f, 6, 2), "QMR");
+    EXPECT_EQ(lessonOfSet("Koch lesson 12"), 12);
+    EXPECT_EQ(lessonOfSet("Random: Letters"), 0);
+}
+
+// The file as another instance of the program wrote it, through the store.
+class HistoryFileFigures : public ::testing::Test {
+protected:
+    QString path() const { return dir.path() + "/history.sqlite"; }
+    void keep(const std::vector<HistoryRow>& rows)
+    {
+        HistoryStore store(path());
+        QString error;
+        ASSERT_TRUE(store.importRows(rows, &error)) << error.toStdString();
+    }
+    // A connection of another program's to the file.
+    QSqlDatabase direct(const QString& name) const
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path());
+        db.open();
+        return db;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HistoryFileFigures, FiguresReadFromTheFileAreThoseOfTheRows)
+{
+    std::vector<HistoryRow> rows = test::rowsOf({{"K", "K"}, {"K", "R"}, {"k", "K"}, {"CQ", "CG"}, {"5", ""}});
+    for (auto [sent, typed] : {std::pair{"E", "E"}, {"E", "]"}, {"", "X"}, {"\u00c4", "A"}, {"PARIS", "PARIS"}})
+        rows.push_back({2, test::sitting(SittingKind::Course, 1'700'000'100'000),
+                        test::judged(QString::fromUtf8(sent), QString::fromUtf8(typed), 0)});
+    rows.push_back({3, test::sitting(SittingKind::Drill, 1'700'000'200'000), test::judged("M", "M", 700)});
+    keep(rows);
+    for (const HistoryFilter& filter : {HistoryFilter{}, HistoryFilter{SittingKind::Course, 0},
+                                        HistoryFilter{std::nullopt, 1'700'000'150'000}}) {
+        HistoryFigures fromFile;
+        QString error;
+        ASSERT_TRUE(readFigures(path(), filter, &fromFile, &error)) << error.toStdString();
+        const HistoryFigures inMemory = computeFigures(rows, filter);
+        EXPECT_EQ(order(fromFile), order(inMemory));
+        EXPECT_EQ(pairs(fromFile), pairs(inMemory));
+        EXPECT_EQ(fromFile.items, inMemory.items);
+        ASSERT_EQ(fromFile.progress.size(), inMemory.progress.size());
+        for (std::size_t i = 0; i < inMemory.progress.size(); ++i) {
+            EXPECT_DOUBLE_EQ(fromFile.progress[i].accuracy, inMemory.progress[i].accuracy);
+            EXPECT_EQ(fromFile.progress[i].medianMs, inMemory.progress[i].medianMs);
+        }
+        for (std::size_t i = 0; i < inMemory.characters.size(); ++i)
+            EXPECT_EQ(fromFile.characters[i].medianMs, inMemory.characters[i].medianMs);
+    }
+
+    // At start only the newest answers are read, each with its own sitting.
+    std::vector<HistoryRow> newest;
+    QString error;
+    ASSERT_TRUE(readHistory(path(), &newest, &error, 3)) << error.toStdString();
+    ASSERT_EQ(newest.size(), 3u);
+    EXPECT_EQ(newest[0].item.sent, QString::fromUtf8("\u00c4"));
+    EXPECT_EQ(newest[2].item.sent, "M");
+    EXPECT_EQ(newest[1].sitting.kind, SittingKind::Course);
+    EXPECT_EQ(newest[2].sitting.kind, SittingKind::Drill);
+    EXPECT_EQ(newest[2].sitting.startMs, 1'700'000'200'000);
+}
+
+TEST_F(HistoryFileFigures, WhatCanBeReadIsShownAndWhatCannotIsSaidInPlainWords)
+{
+    keep(test::rowsOf({{"K", "K"}, {"K", "R"}}));
+    {
+        // Another program dropped the sittings: the answers are still figures.
+        QSqlDatabase db = direct("damage");
+        ASSERT_TRUE(db.isOpen());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA foreign_keys = OFF"));
+        ASSERT_TRUE(q.exec("DROP TABLE sittings"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    HistoryFigures f;
+    QString error;
+    EXPECT_TRUE(readFigures(path(), {}, &f, &error));
+    EXPECT_EQ(f.items, 2);
+    EXPECT_EQ(pairs(f), "K>R:1");
+    EXPECT_TRUE(error.startsWith("The sittings of the history cannot be read, only its answers")) << error.toStdString();
+
+    struct Case {
+        const char* driver;
+        const char* words;
+    } cases[] = {
+        {"database is locked Unable to fetch row", "The history file is held locked by another program"},
+        {"unable to open database file Unable to fetch row", "The history file cannot be opened"},
+        {"no such column: id", "The history file lacks part of what Ditmora keeps"},
+        {"database disk image is malformed", "The history file is damaged."},
+    };
+    for (const Case& c : cases) {
+        const QString words = readProblemInWords(QString::fromLatin1(c.driver));
+        EXPECT_TRUE(words.startsWith(QString::fromLatin1(c.words))) << words.toStdString();
+        EXPECT_TRUE(words.endsWith(QStringLiteral("(%1)").arg(QString::fromLatin1(c.driver))));
+    }
+}
+
+TEST_F(HistoryFileFigures, AFileHeldLockedIsWaitedForBrieflyAndSaidSo)
+{
+    keep(test::rowsOf({{"K", "K"}}));
+    QSqlDatabase db = direct("locker");
+    ASSERT_TRUE(db.isOpen());
+    {
+        // A rollback journal held in an exclusive transaction: no reader gets in.
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(q.exec("INSERT INTO sittings(kind, started) VALUES(0, 1)"));
+    }
+    HistoryFigures f;
+    QString error;
+    EXPECT_FALSE(readFigures(path(), {}, &f, &error, 100));
+    EXPECT_TRUE(error.startsWith("The history file is held locked by another program")) << error.toStdString();
+    QSqlQuery(db).exec("ROLLBACK");
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("locker");
+    EXPECT_TRUE(readFigures(path(), {}, &f, &error, 100)) << error.toStdString();
+    EXPECT_EQ(f.items, 1);
 }
 
 TEST(HistoryCsv, ExportAndImportGiveBackEveryField)

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
+#include <QScreen>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -46,7 +48,11 @@ protected:
         window = std::make_unique<StatsWindow>(*history);
         window->reload();
         window->show();
+        ASSERT_TRUE(window->waitForFigures());
     }
+
+    // The figures are read on a thread of their own: a change shows once read.
+    void settle() { ASSERT_TRUE(window->waitForFigures()); }
 
     QString cell(QTableWidget* t, int row, int column) const
     {
@@ -79,10 +85,12 @@ TEST_F(StatsWindowTest, TablesChartsAndFiltersShowTheKnownHistory)
     EXPECT_EQ(cell(table, 0, 0), "5");
 
     window->ComboKind->setCurrentIndex(window->ComboKind->findText("Drill"));
+    settle();
     EXPECT_EQ(window->figures().items, 2);
     EXPECT_EQ(cell(window->TableConfusions, 0, 0), "K → R");
     window->ComboKind->setCurrentIndex(0);
     window->ComboPeriod->setCurrentIndex(0);  // the last 7 days: the old drill drops out
+    settle();
     EXPECT_EQ(window->figures().items, 5);
 }
 
@@ -92,6 +100,7 @@ TEST_F(StatsWindowTest, ExportImportAndResetKeepOrRemoveExactlyTheHistory)
     QString error;
     ASSERT_TRUE(window->exportTo(csv, &error)) << error.toStdString();
     ASSERT_TRUE(window->importFrom(csv, &error)) << error.toStdString();
+    settle();
     EXPECT_EQ(window->figures().items, 14);
 
     // A bad file: a clear reason, and the history as it was.
@@ -104,6 +113,7 @@ TEST_F(StatsWindowTest, ExportImportAndResetKeepOrRemoveExactlyTheHistory)
     EXPECT_FALSE(window->importFrom(bad.fileName(), &error));
     EXPECT_TRUE(error.contains("Nothing was imported")) << error.toStdString();
     EXPECT_FALSE(window->importFrom(dir.path(), &error));
+    settle();
     EXPECT_EQ(window->figures().items, 14);
 
     const QString settings = dir.path() + "/ditmora.ini";
@@ -112,10 +122,65 @@ TEST_F(StatsWindowTest, ExportImportAndResetKeepOrRemoveExactlyTheHistory)
     ini.write("[Main]\nSpeed=20\n");
     ini.close();
     ASSERT_TRUE(window->resetHistory(&error)) << error.toStdString();
+    settle();
     EXPECT_EQ(window->figures().items, 0);
     EXPECT_EQ(window->TableCharacters->rowCount(), 0);
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_TRUE(QFile::exists(history->store().path()));
+}
+
+TEST_F(StatsWindowTest, TheOpenWindowFollowsTheHistoryAndRemovesOneSitting)
+{
+    // A drill ends while the window is open: it shows without asking.
+    SittingInfo info = test::sitting(SittingKind::Drill, QDateTime::currentMSecsSinceEpoch());
+    info.set = "Bad";
+    const auto id = history->beginSitting(info);
+    for (int i = 0; i < 6; ++i)
+        history->record(id, test::judged("Q", i == 0 ? "Q" : "M"));
+    history->endSitting(id, info.startMs + 1000);
+    ASSERT_TRUE(test::waitUntil([&] { return window->figures().items == 13; })) << window->figures().items;
+    settle();
+    EXPECT_EQ(window->TableSittings->rowCount(), 3);
+    EXPECT_EQ(cell(window->TableSittings, 0, 2), "Bad");  // newest first
+
+    // What to do next: drill the weakest, at a press.
+    EXPECT_TRUE(window->LabelNext->text().contains("Weakest characters: Q.")) << window->LabelNext->text().toStdString();
+    QSignalSpy drill(window.get(), &StatsWindow::drillRequested);
+    ASSERT_TRUE(window->BtnDrillWeak->isEnabled());
+    window->BtnDrillWeak->click();
+    ASSERT_EQ(drill.count(), 1);
+    EXPECT_EQ(drill.at(0).at(0).toString(), "Q");
+
+    // The bad sitting goes, and only it.
+    EXPECT_FALSE(window->BtnRemoveSitting->isEnabled());
+    window->TableSittings->selectRow(0);
+    EXPECT_TRUE(window->BtnRemoveSitting->isEnabled());
+    const qint64 bad = window->TableSittings->item(0, 0)->data(Qt::UserRole).toLongLong();
+    QString error;
+    ASSERT_TRUE(window->removeSitting(bad, &error)) << error.toStdString();
+    settle();
+    EXPECT_EQ(window->figures().items, 7);
+    EXPECT_EQ(window->TableSittings->rowCount(), 2);
+    EXPECT_EQ(window->figures().confusions.front().sent, '5');
+}
+
+TEST_F(StatsWindowTest, ASingleSittingIsDrawnAndTheWindowFitsASmallScreen)
+{
+    history->store().resetHistory(nullptr);
+    QString error;
+    ASSERT_TRUE(history->store().importRows(test::rowsOf({{"K", "K"}, {"M", "N"}}), &error));
+    window->reload();
+    settle();
+    const auto series = window->ChartProgress->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    auto* accuracy = qobject_cast<QLineSeries*>(series.front());
+    ASSERT_TRUE(accuracy);
+    EXPECT_EQ(accuracy->count(), 1);
+    EXPECT_TRUE(accuracy->pointsVisible());  // a line of one point draws nothing
+    const QScreen* screen = window->screen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry()))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
 }
 
 TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
