@@ -1,6 +1,7 @@
 #include "render/AudioFileWriter.h"
 
 #include "audio/AudioEngine.h"
+#include "render/Mp3Encoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,19 +54,7 @@ sf_count_t fileRead(void* ptr, sf_count_t count, void* user)
 
 sf_count_t fileWrite(const void* ptr, sf_count_t count, void* user)
 {
-    AudioFileWriter& writer = writerOf(user);
-    sf_count_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(writer.fd(), static_cast<const char*>(ptr) + done, std::size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            writer.noteErrno(n < 0 ? errno : ENOSPC);  // the system's reason (a full disk)
-            break;
-        }
-        done += n;
-    }
-    return done;
+    return writerOf(user).writeBytes(ptr, std::size_t(count)) ? count : 0;
 }
 
 sf_count_t fileTell(void* user)
@@ -120,6 +109,22 @@ QString targetProblem(const QString& path)
 
 AudioFileWriter::AudioFileWriter() = default;
 
+bool AudioFileWriter::writeBytes(const void* bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, static_cast<const char*>(bytes) + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno_ = n < 0 ? errno : ENOSPC;  // the system's reason (a full disk)
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
 AudioFileWriter::~AudioFileWriter()
 {
     discard();
@@ -172,6 +177,12 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     if (::stat(QFile::encodeName(final_).constData(), &old) == 0)
         fchmod(fd_, old.st_mode & 07777);
 
+    if (format == AudioFormat::Mp3) {
+        mp3_ = std::make_unique<Mp3Encoder>();
+        if (!mp3_->start(audio::kSampleRate, channels_))
+            return fail(QStringLiteral("%1 cannot be written: the MP3 encoder did not start").arg(shown(path)));
+        return true;
+    }
     SF_INFO info{};
     info.samplerate = audio::kSampleRate;
     info.channels = channels_;
@@ -187,20 +198,25 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     } else if (format == AudioFormat::Wav) {
         wavRoom_ = kWavDataLimit;
     }
-    if (format == AudioFormat::Mp3) {
-        // Tones and a voice need far less than the encoder's top rate of 160
-        // kbit/s: 64 kbit/s keeps a lesson small for a phone. The level maps
-        // linearly onto 160..8 kbit/s and takes effect with the mode set after it.
-        double level = 0.63;
-        sf_command(sndfile_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-        int mode = SF_BITRATE_MODE_CONSTANT;
-        sf_command(sndfile_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-    }
     return true;
 }
 
 bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 {
+    if (mp3_) {
+        const std::int16_t* pcm = stereo;
+        if (channels_ == 1) {
+            mono_.resize(std::size_t(frames));
+            for (int i = 0; i < frames; ++i)
+                mono_[std::size_t(i)] = stereo[2 * i];
+            pcm = mono_.data();
+        }
+        if (!mp3_->encode(pcm, frames, encoded_))
+            return fail(QStringLiteral("writing %1 failed: the MP3 encoder refused the sound").arg(shown(path_)));
+        if (!writeBytes(encoded_.data(), encoded_.size()))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        return true;
+    }
     if (!sndfile_)
         return false;
     if (wavRoom_ >= 0) {
@@ -229,13 +245,25 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 
 bool AudioFileWriter::commit()
 {
-    if (!sndfile_)
-        return false;
-    // Closing writes what the encoder still holds and the header's lengths.
-    const int closed = sf_close(sndfile_);
-    sndfile_ = nullptr;
-    if (closed != 0 || errno_ != 0)
-        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QString::fromUtf8(sf_error_number(closed)))));
+    if (mp3_) {
+        // What LAME still holds, then its Info frame over the first frame it
+        // left for it.
+        if (!mp3_->finish(encoded_) || !writeBytes(encoded_.data(), encoded_.size()))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QStringLiteral("the MP3 encoder failed"))));
+        const std::vector<unsigned char> info = mp3_->infoFrame();
+        if (!info.empty() && (lseek(fd_, 0, SEEK_SET) != 0 || !writeBytes(info.data(), info.size())))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        mp3_.reset();
+    } else {
+        if (!sndfile_)
+            return false;
+        // Closing writes what the encoder still holds and the header's lengths.
+        const int closed = sf_close(sndfile_);
+        sndfile_ = nullptr;
+        if (closed != 0 || errno_ != 0)
+            return fail(QStringLiteral("writing %1 failed: %2")
+                            .arg(shown(path_), fileError(QString::fromUtf8(sf_error_number(closed)))));
+    }
     if (::fsync(fd_) != 0 && errno != EINVAL) {
         errno_ = errno;
         return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
@@ -256,6 +284,7 @@ bool AudioFileWriter::commit()
 
 void AudioFileWriter::discard()
 {
+    mp3_.reset();
     if (sndfile_) {
         sf_close(sndfile_);
         sndfile_ = nullptr;

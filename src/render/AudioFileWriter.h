@@ -6,11 +6,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct sf_private_tag;
 
 namespace ditmora::render {
+
+class Mp3Encoder;
 
 // What is wrong with a target before anything is rendered to it: not a regular
 // file (a folder, a pipe, a device), a link to nothing, a folder that does not
@@ -47,7 +50,8 @@ public:
     // The file descriptor libsndfile writes through, and why the system refused
     // the last write: for the virtual I/O callbacks.
     int fd() const { return fd_; }
-    void noteErrno(int e) { errno_ = e; }
+    // Writes all of `bytes` at the file's position; false (and why noted) if not.
+    bool writeBytes(const void* bytes, std::size_t count);
 
 private:
     bool fail(const QString& why);
@@ -64,6 +68,10 @@ private:
     // A plain WAV cannot hold more data than this; the count guards it.
     std::int64_t wavRoom_ = -1;  // -1: no limit
     std::vector<int> buffer_;
+    // MP3 goes through LAME itself (see Mp3Encoder); the rest through libsndfile.
+    std::unique_ptr<Mp3Encoder> mp3_;
+    std::vector<std::int16_t> mono_;
+    std::vector<unsigned char> encoded_;
 };
 
 }  // namespace ditmora::render

@@ -67,6 +67,9 @@ std::int64_t expectedFileBytes(AudioFormat format, std::int64_t frames, int chan
 
 bool formatAvailable(AudioFormat format)
 {
+    // MP3 is written by LAME itself (and read back by libsndfile).
+    if (format == AudioFormat::Mp3)
+        return true;
     SF_INFO info{};
     info.samplerate = audio::kSampleRate;
     info.channels = 2;
