@@ -63,6 +63,7 @@ private:
     QString path_;       // as given, for messages
     QString final_;      // the file the sound goes to (a link's target)
     QString temporary_;
+    QString error_;
     int channels_ = 1;
     int errno_ = 0;
     // A plain WAV cannot hold more data than this; the count guards it.

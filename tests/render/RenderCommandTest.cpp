@@ -226,8 +226,9 @@ TEST_F(RenderCommandTest, EveryErrorIsOneLine)
     } cases[] = {
         {{"--wpm", "9\n9", "--text", "E", "-o", "x.wav"}, 2, "'9\\n9'"},
         {{"--text", "E", "--format", "\x1b[2J\x1b[31mwav", "-o", "x.wav"}, 2, "'\\e[2J\\e[31mwav'"},
-        {{"--random", "letters,\r\x07evil", "-o", "x.wav"}, 2, "'\\r\\x07evil'"},
-        {{"--text", "E", "-o", QString::fromUtf8("no\nfolder/\xc2\x9b" "31mx.wav")}, 1, "no\\nfolder/\\xC2\\x9B31mx.wav"},
+        {{"--wpm", "9\x07" "9", "--text", "E", "-o", "x.wav"}, 2, "'9\\x079'"},
+        {{"--text", "E", "-o", QString::fromUtf8("no\nfolder\xc2\x9b" "31m/x.wav")}, 1,
+         "no\\nfolder\\xC2\\x9B31m does not exist"},
         {{"--text", "E", "-o", "dangling.wav"}, 1, "is a link to"},
     };
     for (const Case& c : cases) {

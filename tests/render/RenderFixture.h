@@ -197,4 +197,12 @@ inline ReadBack readBack(const QString& path)
     return r;
 }
 
+// A file's sound as the render hands it over: stereo frames (a mono file's one
+// channel on both sides).
+inline std::vector<std::int16_t> readBackStereo(const QString& path)
+{
+    ReadBack r = readBack(path);
+    return r.channels == 1 ? stereo(r.samples) : std::move(r.samples);
+}
+
 }  // namespace ditmora::test

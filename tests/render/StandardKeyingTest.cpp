@@ -72,7 +72,9 @@ TEST(StandardKeying, GapsMeasuredOnTheFile)
         const render::RenderResult result = render::renderToFile(
             test::textSource("E EEE"), standard(c.wpm, c.effective, c.wordsworth), file, render::AudioFormat::Wav);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        const std::vector<Burst> found = bursts(test::readBack(file).samples);
+        const test::ReadBack back = test::readBack(file);
+        ASSERT_EQ(back.channels, 1);
+        const std::vector<Burst> found = bursts(test::stereo(back.samples));
         ASSERT_EQ(found.size(), 4u);
         const morse::StandardLengths lengths =
             morse::standardLengths({double(c.wpm), c.effective,
