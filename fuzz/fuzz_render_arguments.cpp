@@ -6,6 +6,8 @@
 
 #include "morse/StandardSynth.h"
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,13 @@
 #include <vector>
 
 using namespace ditmora::render;
+
+// Which formats this system's libsndfile writes is not the parser's concern:
+// here every one counts as writable, so no file format is ever refused for it.
+extern "C" int sf_format_check(const SF_INFO*)
+{
+    return 1;
+}
 
 namespace {
 
