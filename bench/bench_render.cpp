@@ -167,10 +167,10 @@ void sideBySide(const QString& folder)
         f.open(QIODevice::WriteOnly);
         f.write(text.toLatin1() + "\n");
     }
-    std::printf("\nThe same 200 five-letter groups at 20 WPM, 22050 Hz mono, times real time (CPU, best of 3):\n");
+    std::printf("\nThe same 200 five-letter groups at 20 WPM, 22050 Hz mono, times real time (CPU, best of 5):\n");
     const auto best = [](auto run) {
         Figure top;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const Figure f = run();
             if (f.timesCpu() > top.timesCpu())
                 top = f;
