@@ -110,11 +110,11 @@ public:
             return;
         nextMs_ = since_.elapsed() + kEveryMs;
         // The length worked out beforehand, and the file it makes.
-        std::string planned;
+        std::string planned = " of sound";
         if (estimate_.known)
-            planned = " of about " + clock(estimate_.frames) + ", about " +
+            planned = " of about " + clock(estimate_.frames) + " of sound, a file of about " +
                       sizeOf(expectedFileBytes(format_, estimate_.frames, channels_)).toStdString();
-        std::fprintf(stderr, "\rditmora render: %3d%%  %s%s of sound ", int(fraction * 100), clock(frames).c_str(),
+        std::fprintf(stderr, "\rditmora render: %3d%%  %s%s ", int(fraction * 100), clock(frames).c_str(),
                      planned.c_str());
         std::fflush(stderr);
         drawn_ = true;
