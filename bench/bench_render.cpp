@@ -1,13 +1,21 @@
 // Rendering to audio files: how many times faster than real time each format
-// renders 10 minutes of 20 WPM random groups (one thread), and the peak
-// resident memory while an hour, and a 64 MiB text file, are rendered.
+// renders 10 minutes of 20 WPM random groups (one thread), side by side with
+// ebook2cw (another Morse program, if installed) keying the same groups at the
+// same rate and channels, and the peak resident memory while an hour, and a
+// 64 MiB text file, are rendered.
 #include "ProcessMemory.h"
+#include "common/Random.h"
 #include "render/AudioFormat.h"
 #include "render/RenderJob.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sndfile.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -64,6 +72,136 @@ void speed(const QString& folder, render::AudioFormat format)
     QFile::remove(path);
 }
 
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The same five-letter groups, as text, for both programs.
+QString groupText(int count)
+{
+    Random rng(7);
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString text;
+    for (int g = 0; g < count; ++g) {
+        for (int i = 0; i < 5; ++i)
+            text += QLatin1Char(letters[rng(26)]);
+        text += QLatin1Char(' ');
+    }
+    return text.trimmed();
+}
+
+double secondsOf(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    if (!f)
+        return 0;
+    sf_close(f);
+    return double(info.frames) / info.samplerate;
+}
+
+struct Figure {
+    double audio = 0;
+    double cpu = 0;
+    double wall = 0;
+    qint64 bytes = 0;
+    double timesCpu() const { return cpu > 0 ? audio / cpu : 0; }
+};
+
+Figure ours(const QString& folder, const QString& text, render::AudioFormat format)
+{
+    const QString path = folder + "/ours." + render::extensionOf(format);
+    render::RenderSettings settings = at20Wpm();
+    const double cpu0 = cpuSeconds();
+    const double wall0 = wallSeconds();
+    const render::RenderResult result = render::renderToFile(
+        [&] {
+            render::RenderSource s;
+            s.text = text;
+            return s;
+        }(),
+        settings, path, format);
+    Figure f;
+    f.cpu = cpuSeconds() - cpu0;
+    f.wall = wallSeconds() - wall0;
+    f.audio = double(result.frames) / 22050;
+    f.bytes = QFile(path).size();
+    QFile::remove(path);
+    return f;
+}
+
+// ebook2cw at 22050 Hz (its files are always mono) and 20 WPM; `extra` picks
+// its encoder and bitrate.
+Figure theirs(const QString& folder, const QString& program, const QString& textFile, const QStringList& extra)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpu0 = childCpuSeconds();
+    const double wall0 = wallSeconds();
+    p.start(program, QStringList{"-w", "20", "-s", "22050", "-o", "theirs"} + extra + QStringList{textFile});
+    p.waitForFinished(-1);
+    p.readAllStandardOutput();
+    Figure f;
+    f.cpu = childCpuSeconds() - cpu0;
+    f.wall = wallSeconds() - wall0;
+    const QString out = folder + (extra.contains("-O") ? "/theirs0000.ogg" : "/theirs0000.mp3");
+    f.audio = secondsOf(out);
+    f.bytes = QFile(out).size();
+    QFile::remove(out);
+    return f;
+}
+
+void sideBySide(const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable("ebook2cw");
+    // About 10 minutes at 20 WPM.
+    const QString text = groupText(200);
+    const QString textFile = folder + "/groups.txt";
+    {
+        QFile f(textFile);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toLatin1() + "\n");
+    }
+    std::printf("\nThe same 200 five-letter groups at 20 WPM, 22050 Hz mono, times real time (CPU, best of 5):\n");
+    const auto best = [](auto run) {
+        Figure top;
+        for (int i = 0; i < 5; ++i) {
+            const Figure f = run();
+            if (f.timesCpu() > top.timesCpu())
+                top = f;
+        }
+        return top;
+    };
+    for (render::AudioFormat format : render::availableFormats()) {
+        const Figure f = best([&] { return ours(folder, text, format); });
+        std::printf("  ditmora  %-5s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n",
+                    render::extensionOf(format).toUtf8().constData(), f.timesCpu(), f.audio, f.cpu,
+                    static_cast<long long>(f.bytes / 1024));
+    }
+    if (program.isEmpty()) {
+        std::printf("  ebook2cw is not installed: no side-by-side figures\n");
+        return;
+    }
+    const struct {
+        const char* name;
+        QStringList args;
+    } runs[] = {
+        {"mp3 (its default 16 kbit/s)", {}},
+        {"mp3 at 64 kbit/s", {"-b", "64"}},
+        {"ogg", {"-O"}},
+    };
+    for (const auto& r : runs) {
+        const Figure f = best([&] { return theirs(folder, program, textFile, r.args); });
+        std::printf("  ebook2cw %-28s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n", r.name, f.timesCpu(),
+                    f.audio, f.cpu, static_cast<long long>(f.bytes / 1024));
+    }
+}
+
 void memory(const QString& folder, render::AudioFormat format)
 {
     const QString path = folder + "/hour." + render::extensionOf(format);
@@ -115,6 +253,7 @@ int main()
     QTemporaryDir dir;
     for (render::AudioFormat f : render::availableFormats())
         speed(dir.path(), f);
+    sideBySide(dir.path());
     memory(dir.path(), render::AudioFormat::Wav);
     if (render::formatAvailable(render::AudioFormat::Mp3))
         memory(dir.path(), render::AudioFormat::Mp3);

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QSpinBox;
 
 namespace ditmora::course {
@@ -21,6 +22,12 @@ public:
     QSpinBox* SpinEffectiveWpm = nullptr;
     QComboBox* ComboSpacing = nullptr;
     QDoubleSpinBox* SpinRiseMs = nullptr;
+    // The effective speed heard with the main window's Speed and Separation.
+    QLabel* LabelHeardSpeed = nullptr;
+
+    // "Heard at 25 WPM characters, 15 WPM effective." and, with a Separation
+    // above 1, the slower speed its word pauses make and why.
+    static QString heardSpeedText(int wpm, double effectiveWpm, int separation);
 
 private:
     morse::StandardChoice choice_;

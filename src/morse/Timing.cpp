@@ -2,6 +2,7 @@
 
 #include "common/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ditmora::morse {
@@ -40,6 +41,22 @@ ElementMultipliers straightKeyMultipliers(int strength, Random& rng)
     m.dash = 3 + static_cast<int>(roundHalfEven(3.0 * strength / 100.0));
     m.dot = 1 + static_cast<int>(roundHalfEven(rng(strength) / 100.0));
     return m;
+}
+
+std::int64_t separationPauseMs(std::int64_t unitMs, bool eachChar, int separation, bool standardKeying)
+{
+    if (eachChar)
+        return unitMs * 2 * separation;
+    const int steps = standardKeying ? std::max(separation - 1, 0) : separation;
+    return unitMs * 7 * steps;
+}
+
+double heardEffectiveWpm(double effectiveWpm, int classicWpm, int separation)
+{
+    if (effectiveWpm <= 0)
+        return 0;
+    const double extraSeconds = double(separationPauseMs(UnitLength(classicWpm), false, separation, true)) / 1000.0;
+    return 60.0 / (60.0 / effectiveWpm + extraSeconds);
 }
 
 }  // namespace ditmora::morse

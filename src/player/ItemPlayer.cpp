@@ -72,7 +72,12 @@ void ItemPlayer::PlayText(const QString& text)
             PlayItem(text, showWhole);
         if (!wholeTextMode())
             break;  // Each Char mode repeats the characters, not the item
-        form_.charPlayer->pauseOnClock(itemGap);
+        // Standard timing spaces the repeats as words, so a repeated text runs
+        // at the effective speed set; the classic keying pauses.
+        if (form_.charPlayer->standardTiming().enabled)
+            form_.charPlayer->PlayMorseChar(32, unitNow());
+        else
+            form_.charPlayer->pauseOnClock(itemGap);
         pumpEvents();
     }
 }
@@ -108,7 +113,8 @@ void ItemPlayer::PlayItem(const QString& text, bool ShowWhole)
         const bool eachChar = form_.RadioButtonRptChar->isChecked();
         const int reps = eachChar ? form_.SpinEditRpt->value() : 1;
         const int unit = unitNow();
-        pause = unit * (eachChar ? 2 : 7) * form_.SpinEditSeparation->value();
+        pause = int(morse::separationPauseMs(unit, eachChar, form_.SpinEditSeparation->value(),
+                                             form_.charPlayer->standardTiming().enabled));
         display.resetFont();
 
         for (int r = 1; r <= reps && !form_.StopRequested; ++r) {

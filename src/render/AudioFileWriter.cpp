@@ -1,69 +1,84 @@
 #include "render/AudioFileWriter.h"
 
 #include "audio/AudioEngine.h"
+#include "render/Mp3Encoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <sndfile.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ditmora::render {
 
 namespace {
 
-// Why the system refused the last write; read on the thread that wrote.
-thread_local int lastWriteErrno = 0;
-
-// libsndfile reads and writes through these, so that the encoder writes into the
-// save file's temporary file.
-QSaveFile& fileOf(void* user)
+// libsndfile reads and writes the temporary file through these.
+AudioFileWriter& writerOf(void* user)
 {
-    return *static_cast<QSaveFile*>(user);
+    return *static_cast<AudioFileWriter*>(user);
 }
 
 sf_count_t fileLength(void* user)
 {
-    return fileOf(user).size();
+    struct stat st {};
+    return fstat(writerOf(user).fd(), &st) == 0 ? sf_count_t(st.st_size) : -1;
 }
 
 sf_count_t fileSeek(sf_count_t offset, int whence, void* user)
 {
-    QSaveFile& file = fileOf(user);
-    qint64 base = 0;
-    if (whence == SEEK_CUR)
-        base = file.pos();
-    else if (whence == SEEK_END)
-        base = file.size();
-    if (!file.seek(base + offset))
-        return -1;
-    return file.pos();
+    return lseek(writerOf(user).fd(), offset, whence);
 }
 
 sf_count_t fileRead(void* ptr, sf_count_t count, void* user)
 {
-    const qint64 n = fileOf(user).read(static_cast<char*>(ptr), count);
-    return n < 0 ? 0 : n;
+    sf_count_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(writerOf(user).fd(), static_cast<char*>(ptr) + done, std::size_t(count - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 sf_count_t fileWrite(const void* ptr, sf_count_t count, void* user)
 {
-    errno = 0;
-    const qint64 n = fileOf(user).write(static_cast<const char*>(ptr), count);
-    if (n < count && errno != 0)
-        lastWriteErrno = errno;  // the system's reason (a full disk), which Qt may not pass on
-    return n < 0 ? 0 : n;
+    return writerOf(user).writeBytes(ptr, std::size_t(count)) ? count : 0;
 }
 
 sf_count_t fileTell(void* user)
 {
-    return fileOf(user).pos();
+    return lseek(writerOf(user).fd(), 0, SEEK_CUR);
 }
 
 SF_VIRTUAL_IO virtualIo{fileLength, fileSeek, fileRead, fileWrite, fileTell};
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The file the sound goes to: a link's target, as saving through a link keeps
+// the link.
+QString finalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
 
 }  // namespace
 
@@ -72,26 +87,43 @@ QString targetProblem(const QString& path)
     if (path.isEmpty())
         return QStringLiteral("no file name given");
     const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("%1 is a link to %2, which does not exist").arg(shown(path), shown(info.symLinkTarget()));
+    if (info.exists()) {
         if (info.isDir())
-            return QStringLiteral("%1 is a folder").arg(path);
+            return QStringLiteral("%1 is a folder").arg(shown(path));
         if (!info.isFile())
-            return QStringLiteral("%1 is not a regular file (a pipe, a device or a socket)").arg(path);
+            return QStringLiteral("%1 is not a regular file (a pipe, a device or a socket)").arg(shown(path));
         if (!info.isWritable())
-            return QStringLiteral("%1 cannot be written: permission denied").arg(path);
+            return QStringLiteral("%1 cannot be written: permission denied").arg(shown(path));
     }
-    const QFileInfo folder(info.absolutePath());
+    const QFileInfo folder(QFileInfo(finalPath(path)).absolutePath());
     if (!folder.exists())
-        return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("the folder %1 does not exist").arg(shown(folder.filePath()));
     if (!folder.isDir())
-        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("%1 is not a folder").arg(shown(folder.filePath()));
     if (!folder.isWritable())
-        return QStringLiteral("the folder %1 cannot be written: permission denied")
-            .arg(QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("the folder %1 cannot be written: permission denied").arg(shown(folder.filePath()));
     return {};
 }
 
 AudioFileWriter::AudioFileWriter() = default;
+
+bool AudioFileWriter::writeBytes(const void* bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, static_cast<const char*>(bytes) + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno_ = n < 0 ? errno : ENOSPC;  // the system's reason (a full disk)
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
 
 AudioFileWriter::~AudioFileWriter()
 {
@@ -100,10 +132,8 @@ AudioFileWriter::~AudioFileWriter()
 
 QString AudioFileWriter::fileError(const QString& fallback) const
 {
-    if (lastWriteErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(lastWriteErrno));
-    if (file_ && file_->error() != QFileDevice::NoError)
-        return file_->errorString();
+    if (errno_ != 0)
+        return QString::fromLocal8Bit(std::strerror(errno_));
     return fallback;
 }
 
@@ -114,80 +144,165 @@ bool AudioFileWriter::fail(const QString& why)
     return false;
 }
 
-bool AudioFileWriter::open(const QString& path, AudioFormat format)
+bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels, std::int64_t expectedFrames)
 {
     discard();
     error_.clear();
-    lastWriteErrno = 0;
+    errno_ = 0;
     path_ = path;
+    channels_ = channels == 2 ? 2 : 1;
     if (const QString problem = targetProblem(path); !problem.isEmpty())
         return fail(problem);
     if (!formatAvailable(format))
         return fail(QStringLiteral("this system cannot write %1 files").arg(descriptionOf(format)));
 
-    file_ = std::make_unique<QSaveFile>(path);
-    // A file of that name stays as it is until the new one is complete; there is
-    // no writing into it directly.
-    file_->setDirectWriteFallback(false);
-    if (!file_->open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file_->errorString()));
+    // A temporary file of its own name beside the target: it can be seen (and
+    // removed) while it grows, and renaming it is atomic on the same disk.
+    final_ = finalPath(path);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = QStringLiteral("%1.%2.part")
+                         .arg(final_)
+                         .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
+        fd_ = ::open(QFile::encodeName(temporary_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        const int e = errno;
+        temporary_.clear();
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(shown(path), QString::fromLocal8Bit(std::strerror(e))));
+    }
+    // An older file keeps its permissions, as saving over it does elsewhere.
+    struct stat old {};
+    if (::stat(QFile::encodeName(final_).constData(), &old) == 0)
+        fchmod(fd_, old.st_mode & 07777);
 
+    if (format == AudioFormat::Mp3) {
+        mp3_ = std::make_unique<Mp3Encoder>();
+        if (!mp3_->start(audio::kSampleRate, channels_))
+            return fail(QStringLiteral("%1 cannot be written: the MP3 encoder did not start").arg(shown(path)));
+        return true;
+    }
     SF_INFO info{};
     info.samplerate = audio::kSampleRate;
-    info.channels = 2;
-    info.format = sndfileFormat(format);
-    sndfile_ = sf_open_virtual(&virtualIo, SFM_WRITE, &info, file_.get());
+    info.channels = channels_;
+    info.format = sndfileFormatFor(format, expectedFrames, channels_);
+    sndfile_ = sf_open_virtual(&virtualIo, SFM_WRITE, &info, this);
     if (!sndfile_)
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
-    if (format == AudioFormat::Mp3) {
-        // Tones and a voice need far less than the encoder's top rate of 160
-        // kbit/s: 64 kbit/s keeps a lesson small for a phone. The level maps
-        // linearly onto 160..8 kbit/s and takes effect with the mode set after it.
-        double level = 0.63;
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(shown(path), QString::fromUtf8(sf_strerror(nullptr))));
+    wavRoom_ = -1;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
+        // A file that stays small after all is written as a plain WAV.
+        int downgrade = SF_TRUE;
+        sf_command(sndfile_, SFC_RF64_AUTO_DOWNGRADE, &downgrade, sizeof downgrade);
+    } else if (format == AudioFormat::Wav) {
+        wavRoom_ = kWavDataLimit;
+    }
+    if (format == AudioFormat::Ogg) {
+        // Vorbis quality 0.7 (libsndfile's level is 1 - quality): at its
+        // default 0.4 the tone decodes at 14 dB SNR, here at about 30 dB,
+        // with no measurable cost in speed and some 30 kbit/s of file.
+        double level = 0.3;
         sf_command(sndfile_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-        int mode = SF_BITRATE_MODE_CONSTANT;
-        sf_command(sndfile_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     }
     return true;
 }
 
 bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 {
+    if (mp3_) {
+        const std::int16_t* pcm = stereo;
+        if (channels_ == 1) {
+            mono_.resize(std::size_t(frames));
+            for (int i = 0; i < frames; ++i)
+                mono_[std::size_t(i)] = stereo[2 * i];
+            pcm = mono_.data();
+        }
+        if (!mp3_->encode(pcm, frames, encoded_))
+            return fail(QStringLiteral("writing %1 failed: the MP3 encoder refused the sound").arg(shown(path_)));
+        if (!writeBytes(encoded_.data(), encoded_.size()))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        return true;
+    }
     if (!sndfile_)
         return false;
-    if (sf_writef_short(sndfile_, stereo, frames) != frames || file_->error() != QFileDevice::NoError)
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(QString::fromUtf8(sf_strerror(sndfile_)))));
+    if (wavRoom_ >= 0) {
+        // A plain WAV whose sound outgrew the estimate: its 32-bit sizes would
+        // wrap and the file would read as a fraction of itself.
+        wavRoom_ -= pcmBytes(frames, channels_);
+        if (wavRoom_ < 0)
+            return fail(QStringLiteral("%1: the sound is longer than a WAV file can hold (4 GiB); "
+                                       "write FLAC, Ogg or MP3 instead")
+                            .arg(shown(path_)));
+    }
+    // 32-bit samples: Debian 12's libsndfile garbles MP3 fed 16-bit frames,
+    // and the top 16 bits of each value are the sample, exactly.
+    buffer_.resize(std::size_t(frames) * std::size_t(channels_));
+    if (channels_ == 2) {
+        for (int i = 0; i < 2 * frames; ++i)
+            buffer_[std::size_t(i)] = int(stereo[i]) * 65536;
+    } else {
+        for (int i = 0; i < frames; ++i)
+            buffer_[std::size_t(i)] = int(stereo[2 * i]) * 65536;
+    }
+    if (sf_writef_int(sndfile_, buffer_.data(), frames) != frames || errno_ != 0)
+        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QString::fromUtf8(sf_strerror(sndfile_)))));
     return true;
 }
 
 bool AudioFileWriter::commit()
 {
-    if (!sndfile_)
-        return false;
-    // Closing writes what the encoder still holds and the header's lengths.
-    const int closed = sf_close(sndfile_);
-    sndfile_ = nullptr;
-    if (closed != 0 || file_->error() != QFileDevice::NoError)
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(QString::fromUtf8(sf_error_number(closed)))));
-    errno = 0;
-    if (!file_->commit()) {
-        if (errno != 0)
-            lastWriteErrno = errno;
-        return fail(QStringLiteral("writing %1 failed: %2").arg(path_, fileError(file_->errorString())));
+    if (mp3_) {
+        // What LAME still holds, then its Info frame over the first frame it
+        // left for it.
+        if (!mp3_->finish(encoded_) || !writeBytes(encoded_.data(), encoded_.size()))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QStringLiteral("the MP3 encoder failed"))));
+        const std::vector<unsigned char> info = mp3_->infoFrame();
+        if (!info.empty() && (lseek(fd_, 0, SEEK_SET) != 0 || !writeBytes(info.data(), info.size())))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        mp3_.reset();
+    } else {
+        if (!sndfile_)
+            return false;
+        // Closing writes what the encoder still holds and the header's lengths.
+        const int closed = sf_close(sndfile_);
+        sndfile_ = nullptr;
+        if (closed != 0 || errno_ != 0)
+            return fail(QStringLiteral("writing %1 failed: %2")
+                            .arg(shown(path_), fileError(QString::fromUtf8(sf_error_number(closed)))));
     }
-    file_.reset();
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
+        errno_ = errno;
+        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+    }
+    const int closedFd = ::close(fd_);
+    fd_ = -1;
+    if (closedFd != 0) {
+        errno_ = errno;
+        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+    }
+    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(final_).constData()) != 0) {
+        errno_ = errno;
+        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+    }
+    temporary_.clear();
     return true;
 }
 
 void AudioFileWriter::discard()
 {
+    mp3_.reset();
     if (sndfile_) {
         sf_close(sndfile_);
         sndfile_ = nullptr;
     }
-    if (file_) {
-        file_->cancelWriting();
-        file_.reset();  // the temporary file goes with it
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
     }
 }
 

@@ -28,8 +28,48 @@ int sndfileFormat(AudioFormat format)
     return 0;
 }
 
+std::int64_t pcmBytes(std::int64_t frames, int channels)
+{
+    return frames * channels * 2;
+}
+
+bool wavNeedsRf64(std::int64_t expectedFrames, int channels)
+{
+    // Half the limit: an estimate that is short by nearly half still fits.
+    return pcmBytes(expectedFrames, channels) > kWavDataLimit / 2;
+}
+
+int sndfileFormatFor(AudioFormat format, std::int64_t expectedFrames, int channels)
+{
+    if (format == AudioFormat::Wav && wavNeedsRf64(expectedFrames, channels))
+        return SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+    return sndfileFormat(format);
+}
+
+std::int64_t expectedFileBytes(AudioFormat format, std::int64_t frames, int channels)
+{
+    const std::int64_t seconds = frames / audio::kSampleRate + 1;
+    switch (format) {
+    case AudioFormat::Wav:
+        return pcmBytes(frames, channels) + 4096;
+    case AudioFormat::Flac:
+        // Tones and their gaps take about a fifth of the PCM; half is generous.
+        return pcmBytes(frames, channels) / 2 + 4096;
+    case AudioFormat::Ogg:
+        // Vorbis at its default quality: about 40 kbit/s a channel at most here.
+        return seconds * 5000 * channels + 8192;
+    case AudioFormat::Mp3:
+        // A constant 64 kbit/s.
+        return seconds * 8000 + 8192;
+    }
+    return pcmBytes(frames, channels);
+}
+
 bool formatAvailable(AudioFormat format)
 {
+    // MP3 is written by LAME itself (and read back by libsndfile).
+    if (format == AudioFormat::Mp3)
+        return true;
     SF_INFO info{};
     info.samplerate = audio::kSampleRate;
     info.channels = 2;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,5 +28,18 @@ std::optional<AudioFormat> formatForPath(const QString& path);
 std::optional<AudioFormat> formatNamed(const QString& name);
 // libsndfile's format code.
 int sndfileFormat(AudioFormat format);
+
+// A plain WAV file counts its bytes in 32 bits: its data cannot pass this.
+inline constexpr std::int64_t kWavDataLimit = 0xFFFFFFFFLL - 64;
+// The bytes of sound a file of this length holds before encoding (16-bit).
+std::int64_t pcmBytes(std::int64_t frames, int channels);
+// Whether a WAV of about this length is written as RF64, the WAV that counts in
+// 64 bits. The length is an estimate, so RF64 is chosen with room to spare;
+// libsndfile writes a plain WAV after all when the file stays small.
+bool wavNeedsRf64(std::int64_t expectedFrames, int channels);
+// libsndfile's format code for a file of about this length.
+int sndfileFormatFor(AudioFormat format, std::int64_t expectedFrames, int channels);
+// About how large the file of a render this long comes out, on the generous side.
+std::int64_t expectedFileBytes(AudioFormat format, std::int64_t frames, int channels);
 
 }  // namespace ditmora::render

@@ -64,10 +64,12 @@ void ItemRenderer::keyText(const QByteArray& upper)
         if (stopped())
             return;
         const int ch = static_cast<unsigned char>(byte);
-        if (ch == 32)
+        if (ch == 32) {
             keyer_->wordSpace();
-        else if (morse::hasCode(ch))
+        } else if (morse::hasCode(ch)) {
             mixer_.tone(keyer_->character(morse::morseWord(ch)).samples);
+            keyed_ = true;
+        }
     }
 }
 
@@ -108,7 +110,9 @@ void ItemRenderer::say(const QString& text)
 {
     if (text == QLatin1String(" ") || stopped() || !speech_.available())
         return;
-    mixer_.speech(speech_.say(text));
+    const std::vector<std::int16_t> said = speech_.say(text);
+    keyed_ = keyed_ || !said.empty();
+    mixer_.speech(said);
 }
 
 void ItemRenderer::answer(const QString& item)
@@ -139,10 +143,12 @@ void ItemRenderer::playMorseChar(int ch, std::int64_t unit)
     // word gap (no wait of its own), a character without code neither sounds nor
     // adds a gap, and the players' pauses come on top of the keyer's gaps.
     if (keyer_) {
-        if (ch == 32)
+        if (ch == 32) {
             keyer_->wordSpace();
-        else if (ch != 0 && !stopped())
+        } else if (ch != 0 && !stopped()) {
             mixer_.tone(keyer_->character(morse::morseWord(ch)).samples);
+            keyed_ = true;
+        }
         return;
     }
     if (ch == 32)
@@ -157,13 +163,14 @@ void ItemRenderer::playMorseChar(int ch, std::int64_t unit)
     request.dotMul = mult.dot;
     request.dashMul = mult.dash;
     request.word = (ch == 0 || ch == 32) ? 0 : morse::morseWord(ch);
+    keyed_ = keyed_ || request.word != 0;
     request.noiseLevel = settings_.noiseLevel;
     mixer_.tone(morse::GenerateToneSamples(request, rng_).samples);
 }
 
 void ItemRenderer::playText(const QString& text)
 {
-    const int itemGap = 5 * unitNow();
+    const int unitGap = 5 * unitNow();
     const QString upper = QLocale().toUpper(text);
     const QByteArray bytes = upper.toUtf8();
     for (int count = 0; count < settings_.repeats && !stopped(); ++count) {
@@ -174,7 +181,7 @@ void ItemRenderer::playText(const QString& text)
             playItem(upper, showWhole);
         if (eachChar_)
             break;  // Each Char repeats the characters, not the item
-        pause(itemGap);
+        itemGap(unitGap);
     }
 }
 
@@ -210,7 +217,7 @@ void ItemRenderer::playByte(int byte)
         ch = 0;
     const int reps = eachChar_ ? settings_.repeats : 1;
     const int unit = unitNow();
-    pause_ = unit * (eachChar_ ? 2 : 7) * settings_.separation;
+    pause_ = morse::separationPauseMs(unit, eachChar_, settings_.separation, keyer_.has_value());
     for (int r = 1; r <= reps && !stopped(); ++r) {
         if (eachChar_ && speaksNames() && ch >= 33 && ch <= 90)
             say(player::characterName(ch));
@@ -229,7 +236,17 @@ void ItemRenderer::endItem()
 
 void ItemRenderer::textGap()
 {
-    pause(5 * unitNow());
+    itemGap(5 * unitNow());
+}
+
+void ItemRenderer::itemGap(std::int64_t classicMs)
+{
+    // Standard keying spaces items as words, so that a set or a repeated text
+    // runs at the effective speed asked; the classic keying pauses.
+    if (keyer_)
+        keyer_->wordSpace();
+    else
+        pause(classicMs);
 }
 
 }  // namespace ditmora::render

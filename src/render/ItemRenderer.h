@@ -58,6 +58,9 @@ public:
     // With spoken answers on: the pause, then the item said.
     void answer(const QString& item);
 
+    // Whether anything has sounded yet: a keyed character or a spoken text.
+    bool keyedAny() const { return keyed_; }
+
     // Cancelled, or the file could not take more.
     bool stopped() const;
     std::int64_t frames() const;
@@ -73,6 +76,8 @@ private:
     void playByte(int byte);
     void followPitch();
     void silence(std::int64_t frames);
+    // The gap between items or between repeats of a text.
+    void itemGap(std::int64_t classicMs);
 
     const RenderSettings settings_;
     RenderMixer& mixer_;
@@ -84,6 +89,7 @@ private:
     std::int64_t nextPitchFrame_ = 0;
     int pause_ = 0;  // the pause of the item being played
     std::optional<morse::StandardKeyer> keyer_;
+    bool keyed_ = false;
 };
 
 }  // namespace ditmora::render

@@ -1,5 +1,6 @@
 #include "render/RenderArguments.h"
 
+#include "course/CourseSettings.h"
 #include "course/KochOrder.h"
 #include "morse/StandardSynth.h"
 
@@ -36,7 +37,8 @@ const std::vector<OptionSpec>& options()
                                 "specials, groups, serials, qcodes, abbreviations, calls, prefixes,\n"
                                 "conjugations, or all"},
         {"--koch", 0, "N", "Koch lesson N as the course plays it: the new character keyed five\n"
-                           "times after its name, then the groups, in standard keying"},
+                           "times after its name, then the groups, in standard keying at the\n"
+                           "course's speeds (20 WPM characters, 15 WPM effective) unless given"},
         {"--order", 0, "NAME", "the Koch course's order: lcwo (K M U R E S ..., the default), second\n"
                                "(K M R S U A ...) or own (with --own-order)"},
         {"--own-order", 0, "CHARS", "the characters of your own order, in turn (with --order own)"},
@@ -47,7 +49,7 @@ const std::vector<OptionSpec>& options()
         {"--minutes", 0, "M", "length of a random or sequence set or a Koch lesson, above 0 up to\n"
                               "1440 (default 5)"},
         {"--wpm", 0, "N", "speed in words per minute, 5..45 (default 18); the character speed,\n"
-                          "5..60, in standard keying"},
+                          "5..60, in standard keying (default 20 with --koch)"},
         {"--effective", 0, "S", "effective speed in WPM, 5 up to --wpm: the gaps are stretched\n"
                                 "(standard keying)"},
         {"--farnsworth", 0, nullptr, "stretch character and word gaps, 3 : 7 (ARRL; the default)"},
@@ -60,7 +62,8 @@ const std::vector<OptionSpec>& options()
         {"--qrn", 0, "Q", "background noise level, 0..99 (default 0)"},
         {"--repeat", 0, "N", "how often each item (or character) is played, 1..99 (default 1)"},
         {"--each-char", 0, nullptr, "repeat each character instead of the whole text"},
-        {"--separation", 0, "N", "word pause factor, 0..60 (default 1)"},
+        {"--separation", 0, "N", "word pause factor, 0..60 (default 1); in standard keying each step\n"
+                                 "above 1 adds seven units to every word gap"},
         {"--names", 0, nullptr, "say the characters' names, as the window's \"Voice\" does"},
         {"--speak-answers", 0, nullptr, "after each item a pause, then the item spoken"},
         {"--answer-pause", 0, "SECONDS", "the pause before a spoken answer, 0..60 (default 1)"},
@@ -291,11 +294,17 @@ void readSettings(Reader& r, RenderSettings& s)
     // Any of these asks for standard keying; a Koch lesson is always keyed so.
     for (const char* name : {"--effective", "--farnsworth", "--wordsworth", "--rise", "--koch"})
         s.standardKeying = s.standardKeying || r.has(name);
-    s.wpm = int(r.integer("--wpm", 5, s.standardKeying ? std::lround(morse::kStandardMaxWpm) : 45, 18));
+    // A Koch lesson is keyed at the course's own speeds unless told otherwise.
+    const bool koch = r.has("--koch");
+    const course::CourseSettings course;
+    s.wpm = int(r.integer("--wpm", 5, s.standardKeying ? std::lround(morse::kStandardMaxWpm) : 45,
+                          koch ? std::lround(course.speed.characterWpm) : 18));
     if (r.has("--farnsworth") && r.has("--wordsworth"))
         r.fail("--wordsworth: not together with --farnsworth");
-    s.wordsworth = r.has("--wordsworth");
-    s.effectiveWpm = r.decimal("--effective", morse::kStandardMinWpm, false, s.wpm, 0);
+    s.wordsworth = r.has("--wordsworth") ||
+                   (koch && !r.has("--farnsworth") && course.speed.spacing == morse::Spacing::Wordsworth);
+    s.effectiveWpm = r.decimal("--effective", morse::kStandardMinWpm, false, s.wpm,
+                               koch ? std::min(course.speed.effectiveWpm, double(s.wpm)) : 0);
     s.riseMs = r.decimal("--rise", morse::kMinRiseMs, false, morse::kMaxRiseMs, morse::kDefaultRiseMs);
     if (s.standardKeying && r.has("--straight"))
         r.fail("--straight: the straight-key simulation is for the classic keying only");

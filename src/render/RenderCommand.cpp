@@ -2,7 +2,9 @@
 
 #include "player/TextFileReader.h"
 #include "render/RenderArguments.h"
+#include "render/RenderEstimate.h"
 #include "render/RenderJob.h"
+#include "render/TerminalText.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,17 +48,15 @@ private:
     struct sigaction old_[3] {};
 };
 
+// One line per message, whatever the values in it hold.
 void say(const std::string& line)
 {
-    std::fputs(("ditmora render: " + line + "\n").c_str(), stderr);
+    std::fputs(("ditmora render: " + oneLine(line) + "\n").c_str(), stderr);
 }
 
 std::string clock(std::int64_t frames)
 {
-    const std::int64_t s = frames / 22050;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
-    return text;
+    return clockOf(frames).toStdString();
 }
 
 // Standard input as text, at most as much as a text file may hold.
@@ -93,7 +93,11 @@ bool readStdin(QString& text, std::string& error)
 // The progress line on a terminal, for renders that take more than a moment.
 class ProgressLine {
 public:
-    explicit ProgressLine(bool shown) : shown_(shown) { since_.start(); }
+    ProgressLine(bool shown, const RenderEstimate& estimate, AudioFormat format, int channels)
+        : shown_(shown), estimate_(estimate), format_(format), channels_(channels)
+    {
+        since_.start();
+    }
     ~ProgressLine()
     {
         if (drawn_)
@@ -105,7 +109,13 @@ public:
         if (!shown_ || since_.elapsed() < kDelayMs || since_.elapsed() < nextMs_)
             return;
         nextMs_ = since_.elapsed() + kEveryMs;
-        std::fprintf(stderr, "\rditmora render: %3d%%  %s of sound ", int(fraction * 100), clock(frames).c_str());
+        // The length worked out beforehand, and the file it makes.
+        std::string planned = " of sound";
+        if (estimate_.known)
+            planned = " of about " + clock(estimate_.frames) + " of sound, a file of about " +
+                      sizeOf(expectedFileBytes(format_, estimate_.frames, channels_)).toStdString();
+        std::fprintf(stderr, "\rditmora render: %3d%%  %s%s ", int(fraction * 100), clock(frames).c_str(),
+                     planned.c_str());
         std::fflush(stderr);
         drawn_ = true;
     }
@@ -114,6 +124,9 @@ private:
     static constexpr qint64 kDelayMs = 2000;
     static constexpr qint64 kEveryMs = 250;
     bool shown_;
+    const RenderEstimate& estimate_;
+    AudioFormat format_;
+    int channels_;
     bool drawn_ = false;
     qint64 nextMs_ = 0;
     QElapsedTimer since_;
@@ -143,9 +156,12 @@ int runRenderCommand(const std::vector<std::string>& args)
     InterruptGuard guard;
     RenderResult result;
     {
-        ProgressLine line(!parsed.quiet && isatty(STDERR_FILENO));
+        RenderEstimate estimate;
+        ProgressLine line(!parsed.quiet && isatty(STDERR_FILENO), estimate, parsed.format,
+                          channelsFor(parsed.settings));
         result = renderToFile(parsed.source, parsed.settings, parsed.output, parsed.format, &interrupted,
-                              [&line](double fraction, std::int64_t frames) { line.update(fraction, frames); });
+                              [&line](double fraction, std::int64_t frames) { line.update(fraction, frames); },
+                              &estimate);
     }
     switch (result.status) {
     case RenderResult::Status::Done:

@@ -2,9 +2,12 @@
 
 #include "render/AudioFileWriter.h"
 #include "render/ItemRenderer.h"
+#include "render/RenderEstimate.h"
 #include "render/RenderMixer.h"
 #include "render/SampleSink.h"
 #include "render/SpeechSource.h"
+
+#include <QFileInfo>
 
 namespace ditmora::render {
 
@@ -42,7 +45,8 @@ private:
 }  // namespace
 
 RenderResult renderToSink(const RenderSource& source, const RenderSettings& settings, SampleSink& sink,
-                          SpeechSource& speech, const std::atomic<bool>* cancel, const ProgressFn& progress)
+                          SpeechSource& speech, const std::atomic<bool>* cancel, const ProgressFn& progress,
+                          bool* keyedAny)
 {
     RenderResult result;
     const std::unique_ptr<RenderScript> script = makeScript(source);
@@ -55,6 +59,8 @@ RenderResult renderToSink(const RenderSource& source, const RenderSettings& sett
     const bool played = script->play(renderer, &error);
     renderer.finish();
     result.frames = mixer.frames();
+    if (keyedAny)
+        *keyedAny = renderer.keyedAny();
     if (!played) {
         result.error = error;
         return result;
@@ -74,20 +80,40 @@ RenderResult renderToSink(const RenderSource& source, const RenderSettings& sett
 }
 
 RenderResult renderToFile(const RenderSource& source, const RenderSettings& settings, const QString& path,
-                          AudioFormat format, const std::atomic<bool>* cancel, const ProgressFn& progress)
+                          AudioFormat format, const std::atomic<bool>* cancel, const ProgressFn& progress,
+                          RenderEstimate* estimated)
 {
+    if (const QString problem = targetProblem(path); !problem.isEmpty())
+        return {RenderResult::Status::Failed, problem, 0};
+    // Worked out before a byte is written: a text with nothing to key is said
+    // so at once, and a file that cannot fit is refused while the disk is
+    // still free for everyone else.
+    const RenderEstimate estimate = estimateRender(source, settings);
+    if (estimated)
+        *estimated = estimate;
+    const int channels = channelsFor(settings);
+    if (estimate.known && estimate.keyed == 0)
+        return {RenderResult::Status::Failed, QStringLiteral("there is nothing to render"), 0};
+    if (estimate.known) {
+        const QString folder = QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath();
+        const QString problem =
+            spaceProblem(expectedFileBytes(format, estimate.frames, channels), freeBytesIn(folder), folder);
+        if (!problem.isEmpty())
+            return {RenderResult::Status::Failed, problem, 0};
+    }
     AudioFileWriter writer;
-    if (!writer.open(path, format))
+    if (!writer.open(path, format, channels, estimate.frames))
         return {RenderResult::Status::Failed, writer.error(), 0};
     EngineSpeech speech;
-    RenderResult result = renderToSink(source, settings, writer, speech, cancel, progress);
+    bool keyed = false;
+    RenderResult result = renderToSink(source, settings, writer, speech, cancel, progress, &keyed);
     if (!result.ok()) {
         if (result.status == RenderResult::Status::Failed && !writer.error().isEmpty())
             result.error = writer.error();
         writer.discard();
         return result;
     }
-    if (result.frames == 0) {
+    if (result.frames == 0 || !keyed) {
         writer.discard();
         return {RenderResult::Status::Failed, QStringLiteral("there is nothing to render"), 0};
     }

@@ -92,7 +92,7 @@ TEST_F(ExportWindowTest, TheTextGoesIntoTheFile)
     settings.wpm = kFastWpm;
     settings.frequency = form->ToneFrequency;
     settings.gain = std::uint16_t(form->TrackBarVolume->value() * 3276);
-    EXPECT_EQ(test::readBack(file).samples, test::renderSamples(test::textSource("CQ TEST"), settings));
+    EXPECT_EQ(test::readBackStereo(file), test::renderSamples(test::textSource("CQ TEST"), settings));
     EXPECT_EQ(files(), QStringList{"cq.flac"});
 }
 
@@ -174,7 +174,7 @@ TEST_F(ExportWindowTest, TheCustomPickIsWhatPlaySetPlays)
         const render::RenderResult result = exportAndWait(*window, file);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         window->close();
-        const std::vector<std::int16_t> exported = test::readBack(file).samples;
+        const std::vector<std::int16_t> exported = test::readBackStereo(file);
         const std::int64_t lead = test::firstSoundFrame(exported);
         ASSERT_GE(lead, 0);
 
@@ -229,7 +229,7 @@ TEST_F(ExportWindowTest, ConfuseGroupsGoBeforeEachPickedItem)
     render::RenderSource source = used.set;
     source.asSet = true;
     source.seconds = 30;
-    const std::vector<std::int16_t> exported = test::readBack(file).samples;
+    const std::vector<std::int16_t> exported = test::readBackStereo(file);
     EXPECT_TRUE(exported == test::renderSamples(source, used.settings));
 
     // Without Confuse the first character heard is the E, a lone dit; with it,

@@ -1,5 +1,6 @@
 // `ditmora render` arguments: what good ones ask for, and the one-line message
 // for every wrong option, value and combination.
+#include "course/CourseSettings.h"
 #include "render/RenderArguments.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,22 @@ TEST(RenderArguments, GoodInvocations)
     EXPECT_EQ(a.source.kind, RenderSource::Kind::Koch);
     EXPECT_EQ(a.source.kochLesson, 12);
     EXPECT_TRUE(a.settings.standardKeying);
-    EXPECT_EQ(a.settings.wpm, 18);  // unset speeds are the window's defaults
+    // Unset speeds are the course's own, as its window keys a lesson.
+    const course::CourseSettings course;
+    EXPECT_EQ(a.settings.wpm, course.speed.characterWpm);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, course.speed.effectiveWpm);
+    EXPECT_EQ(a.settings.wpm, 20);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, 15);
+    EXPECT_FALSE(a.settings.wordsworth);
+    a = parse({"--koch", "2", "--wpm", "12", "-o", "k.wav"});  // slower characters than the course's effective
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.settings.wpm, 12);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, 12);
+    a = parse({"--koch", "2", "--wpm", "30", "--effective", "22", "--wordsworth", "-o", "k.wav"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.settings.wpm, 30);
+    EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, 22);
+    EXPECT_TRUE(a.settings.wordsworth);
 
     EXPECT_TRUE(parse({"--wpm", "99", "--help"}).help);  // help before anything is judged
 }

@@ -4,6 +4,7 @@
 #include "render/RenderFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,6 +169,76 @@ TEST_F(RenderCommandTest, TargetsThatCannotBeWrittenExitNonZero)
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
     EXPECT_EQ(files(), QStringList{"pipe.wav"});
+}
+
+TEST_F(RenderCommandTest, NothingToKeyIsNotASuccess)
+{
+    struct Case {
+        QStringList args;
+        QByteArray input;
+    } cases[] = {
+        {{"--text", "   "}, {}},
+        {{"--text", "#%^*~"}, {}},
+        {{"--text", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")}, {}},
+        {{}, "\xff\xfe\xff\n"},
+        {{"--random", "letters", "--minutes", "1e-300"}, {}},
+        {{"--file", "nul.txt"}, {}},
+    };
+    {
+        QFile nul(path("nul.txt"));
+        ASSERT_TRUE(nul.open(QIODevice::WriteOnly));
+        nul.write(QByteArray(1 << 20, '\0'));
+    }
+    for (const Case& c : cases) {
+        const Run r = run(c.args + QStringList{"-o", "silence.wav"}, c.input);
+        EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err, "ditmora render: there is nothing to render\n") << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(files(), QStringList{"nul.txt"});
+}
+
+TEST_F(RenderCommandTest, WhatCannotFitTheDiskIsRefusedAtOnce)
+{
+    // 8 MiB of "E " played 99 times at 5 WPM: terabytes of sound.
+    {
+        QFile text(path("e.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("E ").repeated(4 << 20));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run({"--file", "e.txt", "--repeat", "99", "--wpm", "5", "-o", "big.wav"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.count('\n'), 1);
+    EXPECT_TRUE(r.err.startsWith("ditmora render: the file would take about ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(" free")) << r.err.toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);  // told before rendering, not after hours
+    EXPECT_EQ(files(), QStringList{"e.txt"});
+}
+
+TEST_F(RenderCommandTest, EveryErrorIsOneLine)
+{
+    ASSERT_TRUE(QFile::link(path("gone/x.wav"), path("dangling.wav")));
+    struct Case {
+        QStringList args;
+        int status;
+        QString shown;
+    } cases[] = {
+        {{"--wpm", "9\n9", "--text", "E", "-o", "x.wav"}, 2, "'9\\n9'"},
+        {{"--text", "E", "--format", "\x1b[2J\x1b[31mwav", "-o", "x.wav"}, 2, "'\\e[2J\\e[31mwav'"},
+        {{"--wpm", "9\x07" "9", "--text", "E", "-o", "x.wav"}, 2, "'9\\x079'"},
+        {{"--text", "E", "-o", QString::fromUtf8("no\nfolder\xc2\x9b" "31m/x.wav")}, 1,
+         "no\\nfolder\\xC2\\x9B31m does not exist"},
+        {{"--text", "E", "-o", "dangling.wav"}, 1, "is a link to"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QChar(0x1b)) || r.err.contains('\r') || r.err.contains(QChar(0x9b)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.shown)) << r.err.toStdString();
+    }
 }
 
 TEST_F(RenderCommandTest, HelpListsTheOptionsWithoutADisplay)

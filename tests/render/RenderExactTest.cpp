@@ -95,6 +95,9 @@ TEST_F(RenderExactTest, StandardTimingAgreesToTheSampleToo)
     const Case cases[] = {
         {"PARIS 73 ?", 1, false, 1},
         {"AB", 2, true, 1},
+        // Repeats spaced as words, and a Separation's own word pause on top.
+        {"CQ DE", 2, false, 1},
+        {"CQ DE", 2, false, 3},
     };
     exactForEach(cases, choice);
 }

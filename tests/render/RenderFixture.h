@@ -10,7 +10,10 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace ditmora::test {
@@ -97,6 +100,85 @@ struct ReadBack {
     std::vector<std::int16_t> samples;
 };
 
+// One channel of interleaved frames.
+inline std::vector<std::int16_t> channelOf(const std::vector<std::int16_t>& frames, int channels, int which)
+{
+    std::vector<std::int16_t> out;
+    out.reserve(frames.size() / std::size_t(channels));
+    for (std::size_t i = std::size_t(which); i < frames.size(); i += std::size_t(channels))
+        out.push_back(frames[i]);
+    return out;
+}
+
+// How faithfully a decoded file holds the sound it was made from: the level in
+// the gaps, well away from any tone (where an encoder's smear cannot reach), and
+// the ratio of the tone to everything the file added to it, after lining the
+// decoded sound up with the render (lossy encoders delay it a little).
+struct Fidelity {
+    double gapDbfs = 0;      // RMS in the gaps, dB below full scale
+    double snrDb = 0;        // over the tones
+    std::int64_t delay = 0;  // frames the decoded sound lags the render by
+    std::int64_t gapFrames = 0;
+};
+
+inline Fidelity fidelityOf(const std::vector<std::int16_t>& expected, const std::vector<std::int16_t>& decoded)
+{
+    Fidelity f;
+    const auto firstLoud = [](const std::vector<std::int16_t>& v) {
+        std::int16_t peak = 0;
+        for (std::int16_t s : v)
+            peak = std::max<std::int16_t>(peak, std::int16_t(std::abs(int(s))));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (std::abs(int(v[i])) * 4 > peak)
+                return std::int64_t(i);
+        return std::int64_t(-1);
+    };
+    const std::int64_t e0 = firstLoud(expected);
+    const std::int64_t d0 = firstLoud(decoded);
+    if (e0 < 0 || d0 < 0)
+        return f;
+    // The onsets give the delay to within a cycle; the correlation around them
+    // gives it to the sample.
+    const auto at = [&](std::int64_t i) { return i >= 0 && i < std::int64_t(decoded.size()) ? double(decoded[std::size_t(i)]) : 0.0; };
+    double best = -1e300;
+    for (std::int64_t d = d0 - e0 - 60; d <= d0 - e0 + 60; ++d) {
+        double sum = 0;
+        for (std::int64_t i = e0; i < std::min<std::int64_t>(e0 + 22050, std::int64_t(expected.size())); ++i)
+            sum += double(expected[std::size_t(i)]) * at(i + d);
+        if (sum > best) {
+            best = sum;
+            f.delay = d;
+        }
+    }
+    // Frames that are silent in the render for 25 ms either side.
+    constexpr std::int64_t kAway = 551;
+    std::vector<std::int64_t> lastSound(expected.size());
+    std::int64_t last = -1'000'000;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] != 0)
+            last = std::int64_t(i);
+        lastSound[i] = last;
+    }
+    std::int64_t next = 1'000'000'000;
+    double gap = 0, signal = 0, noise = 0;
+    for (std::int64_t i = std::int64_t(expected.size()) - 1; i >= 0; --i) {
+        const double e = expected[std::size_t(i)];
+        if (e != 0)
+            next = i;
+        const double x = at(i + f.delay);
+        if (e != 0) {
+            signal += e * e;
+            noise += (x - e) * (x - e);
+        } else if (i - lastSound[std::size_t(i)] > kAway && next - i > kAway) {
+            gap += x * x;
+            ++f.gapFrames;
+        }
+    }
+    f.gapDbfs = 10 * std::log10(gap / double(std::max<std::int64_t>(f.gapFrames, 1)) / (32768.0 * 32768.0) + 1e-30);
+    f.snrDb = 10 * std::log10(signal / std::max(noise, 1e-9));
+    return f;
+}
+
 inline ReadBack readBack(const QString& path)
 {
     ReadBack r;
@@ -113,6 +195,14 @@ inline ReadBack readBack(const QString& path)
         r.samples.insert(r.samples.end(), block.begin(), block.begin() + n * info.channels);
     sf_close(file);
     return r;
+}
+
+// A file's sound as the render hands it over: stereo frames (a mono file's one
+// channel on both sides).
+inline std::vector<std::int16_t> readBackStereo(const QString& path)
+{
+    ReadBack r = readBack(path);
+    return r.channels == 1 ? stereo(r.samples) : std::move(r.samples);
 }
 
 }  // namespace ditmora::test

@@ -1,6 +1,7 @@
 // Standard keying in a render: the keyer's exact sound, and the element and gap
 // lengths measured on the written file.
 #include "morse/StandardSynth.h"
+#include "morse/Timing.h"
 #include "render/RenderFixture.h"
 
 #include <QTemporaryDir>
@@ -71,7 +72,9 @@ TEST(StandardKeying, GapsMeasuredOnTheFile)
         const render::RenderResult result = render::renderToFile(
             test::textSource("E EEE"), standard(c.wpm, c.effective, c.wordsworth), file, render::AudioFormat::Wav);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        const std::vector<Burst> found = bursts(test::readBack(file).samples);
+        const test::ReadBack back = test::readBack(file);
+        ASSERT_EQ(back.channels, 1);
+        const std::vector<Burst> found = bursts(test::stereo(back.samples));
         ASSERT_EQ(found.size(), 4u);
         const morse::StandardLengths lengths =
             morse::standardLengths({double(c.wpm), c.effective,
@@ -83,6 +86,53 @@ TEST(StandardKeying, GapsMeasuredOnTheFile)
         EXPECT_NEAR(double(found[1].start - found[0].start), unit + lengths.wordGap * 22050, 1.0) << c.wpm;
         EXPECT_NEAR(double(found[2].start - found[1].start), unit + lengths.characterGap * 22050, 1.0) << c.wpm;
         EXPECT_NEAR(double(found[3].start - found[2].start), unit + lengths.characterGap * 22050, 1.0) << c.wpm;
+    }
+}
+
+// The effective speed heard, PARIS-style: a PARIS takes 50 units at the
+// effective speed, from its first tone to the next word's first tone.
+double heardWpm(const std::vector<std::int16_t>& stereo, int words)
+{
+    const std::vector<Burst> found = bursts(stereo);
+    EXPECT_EQ(found.size(), std::size_t(14 * words));  // PARIS has 14 elements
+    if (found.size() != std::size_t(14 * words) || words < 2)
+        return 0;
+    const double seconds = double(found[std::size_t(14 * (words - 1))].start - found[0].start) / 22050;
+    return 60.0 * (words - 1) / seconds;
+}
+
+TEST(StandardKeying, TheEffectiveSpeedAskedIsTheSpeedHeard)
+{
+    // With every other setting as it comes (Separation 1, one repeat), in a
+    // text, a repeated word and a set of words alike.
+    struct Case {
+        int wpm;
+        double effective;
+        bool wordsworth;
+    } cases[] = {{25, 15, false}, {20, 20, false}, {18, 10, false}, {30, 12, true}, {40, 25, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wpm << "/" << c.effective);
+        render::RenderSettings s;
+        s.standardKeying = true;
+        s.wpm = c.wpm;
+        s.effectiveWpm = c.effective;
+        s.wordsworth = c.wordsworth;
+        const double text = heardWpm(test::renderSamples(test::textSource("PARIS PARIS PARIS PARIS PARIS"), s), 5);
+        EXPECT_NEAR(text, c.effective, c.effective * 0.001);
+        s.repeats = 4;
+        const double repeated = heardWpm(test::renderSamples(test::textSource("PARIS"), s), 4);
+        EXPECT_NEAR(repeated, c.effective, c.effective * 0.001);
+        s.repeats = 1;
+        render::RenderSource words = test::textSource("PARIS PARIS PARIS PARIS");
+        words.wordByWord = true;
+        EXPECT_NEAR(heardWpm(test::renderSamples(words, s), 4), c.effective, c.effective * 0.001);
+
+        // A larger Separation is the user's own pause on every word, and the
+        // speed it leaves is the one the timing dialog states.
+        s.separation = 3;
+        const double slower = heardWpm(test::renderSamples(test::textSource("PARIS PARIS PARIS PARIS"), s), 4);
+        EXPECT_NEAR(slower, morse::heardEffectiveWpm(c.effective, c.wpm, 3), c.effective * 0.001);
+        EXPECT_LT(slower, c.effective * 0.9);
     }
 }
 
