@@ -219,9 +219,8 @@ int main(int argc, char** argv)
         const std::int64_t from = engine.now();
         form.BtnPlayText->click();
         block = engine.outputBlockFrames();
-        const std::int64_t to = engine.timelineEnd();
         waitFor(600);  // through the server's buffer, and a pause as a user makes
-        const auto mixed = marks(tap.range(from, to + kRate / 10));
+        const auto mixed = marks(tap.range(from, engine.now()));
         const auto all = server.samples();
         const auto played =
             marks(std::vector<std::int16_t>(all.begin() + std::ptrdiff_t(std::min(recordedBefore, all.size())), all.end()));

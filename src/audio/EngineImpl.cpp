@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ditmora::audio {
 
@@ -287,8 +286,6 @@ int AudioEngine::Impl::ordinaryBlockFrames() const
         if (driver == "dummy" || driver == "disk")
             return kBlockFrames;
     }
-    if (const char* e = std::getenv("DITMORA_PLAY_BLOCK"))  // EXPERIMENT, remove
-        return std::atoi(e);
     return kPlayBlockFrames;
 }
 
