@@ -53,26 +53,11 @@ double ms(double frames)
     return frames * 1000.0 / kRate;
 }
 
-struct Mark {
-    std::int64_t start;
-    std::int64_t end;  // one past the last loud sample
-};
+using bench::Mark;
 
 std::vector<Mark> marks(const std::vector<std::int16_t>& pcm)
 {
-    std::vector<Mark> out;
-    std::int64_t quiet = kQuietFrames;
-    for (std::size_t i = 0; i < pcm.size(); ++i) {
-        if (std::abs(int(pcm[i])) >= kThreshold) {
-            if (quiet >= kQuietFrames)
-                out.push_back({std::int64_t(i), std::int64_t(i) + 1});
-            out.back().end = std::int64_t(i) + 1;
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return out;
+    return bench::marksIn(pcm, kThreshold, kQuietFrames);
 }
 
 // The left channel of every frame the mixer produced, by frame number.
