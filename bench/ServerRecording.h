@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,31 @@
 extern char** environ;
 
 namespace ditmora::bench {
+
+// A mark of a recorded tone: from the first sample at or above `threshold` after
+// at least `quietFrames` below it, to one past the last loud sample before such
+// a stretch of quiet.
+struct Mark {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+inline std::vector<Mark> marksIn(const std::vector<std::int16_t>& pcm, int threshold, int quietFrames)
+{
+    std::vector<Mark> out;
+    std::int64_t quiet = quietFrames;
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        if (std::abs(int(pcm[i])) >= threshold) {
+            if (quiet >= quietFrames)
+                out.push_back({std::int64_t(i), std::int64_t(i) + 1});
+            out.back().end = std::int64_t(i) + 1;
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return out;
+}
 
 using SteadyClock = std::chrono::steady_clock;
 using SteadyTime = SteadyClock::time_point;

@@ -46,26 +46,11 @@ void waitFor(int msLong)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-struct Element {
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-};
+using Element = bench::Mark;
 
 std::vector<Element> elements(const std::vector<std::int16_t>& pcm)
 {
-    std::vector<Element> out;
-    std::int64_t quiet = kQuietFrames;
-    for (std::size_t i = 0; i < pcm.size(); ++i) {
-        if (std::abs(int(pcm[i])) >= kThreshold) {
-            if (quiet >= kQuietFrames)
-                out.push_back({std::int64_t(i), std::int64_t(i) + 1});
-            out.back().end = std::int64_t(i) + 1;
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return out;
+    return bench::marksIn(pcm, kThreshold, kQuietFrames);
 }
 
 std::string pattern(const std::vector<Element>& els)

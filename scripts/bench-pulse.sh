@@ -33,6 +33,7 @@ start_server
 echo "Machine: $(nproc) cores, $(uname -srm), $(date -I), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo; echo "== idle machine"
 "$build/bench/bench_in_step"
+"$build/bench/bench_dropouts"
 "$build/bench/bench_idle_cpu"
 "$build/bench/bench_selftest_answer"
 "$build/bench/bench_drill_reaction"
@@ -47,4 +48,5 @@ start_server
 for _ in 1 2 3; do sh -c 'while :; do :; done' & busy+=($!); done
 echo; echo "== three busy processes"
 "$build/bench/bench_in_step"
+"$build/bench/bench_dropouts"
 "$build/bench/bench_late_start"

@@ -28,8 +28,9 @@ inline constexpr int kNoiseBufferCount = 4;
 // timeline on it. Each sound is placed where the one before it ends (or at the
 // present, when nothing is queued), and a pause is a span of silence on the same
 // timeline. The player is asked for what follows a look-ahead before the queued
-// sound runs out (kLookAheadFrames), so every gap is exact to the sample even when
-// the GUI thread is late by much less than that.
+// sound runs out (lookAheadFrames(), longer with long device blocks), so every
+// gap is exact to the sample even when the GUI thread is late by much less than
+// that.
 //
 // What the listener sees is keyed to the same frames: heardTime() tells when a
 // frame comes out of the speaker (the clock plus the output's latency), and the
@@ -84,8 +85,9 @@ public:
 
     // Live use (a reaction timed from the moment a character was heard) wants the
     // shortest way to the speaker. While a LiveUse lives the output runs in blocks
-    // of `blockFrames` (at most the usual size): an open device is reopened at
-    // once, and heardTime() reckons with the shorter buffer. The sidetone holds
+    // of `blockFrames` (at most kBlockFrames; ordinary playback on a real device
+    // uses far longer ones, kPlayBlockFrames, to ride out a busy machine): an open
+    // device is reopened at once, and heardTime() reckons with the shorter buffer. The sidetone holds
     // one of its own while a key is attached.
     class LiveUse {
     public:

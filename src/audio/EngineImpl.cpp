@@ -160,7 +160,15 @@ std::int64_t AudioEngine::Impl::dueFrame() const
 std::int64_t AudioEngine::Impl::placementFrame() const
 {
     // Never into audio that is already mixed, even if the device ran ahead.
-    return std::max(dueFrame(), frontier);
+    const std::int64_t at = std::max(dueFrame(), frontier);
+    // A new output takes its first block the moment it opens. With long blocks
+    // a run's first character could be alone in it, and the next one, placed a
+    // moment later, would land after the block: a gap that grows with the block.
+    // So the run starts after that first block, and the player has the time the
+    // output takes to start to place what follows.
+    if (outputStart != OutputStart::Playing && blockFrames > kBlockFrames)
+        return std::max(at, heldAt + blockFrames);
+    return at;
 }
 
 std::int64_t AudioEngine::Impl::nextFrame() const
@@ -185,7 +193,7 @@ std::int64_t AudioEngine::Impl::framesAhead() const
 
 double AudioEngine::Impl::idlePosition() const
 {
-    return static_cast<double>(timelineEnd - kLatencyFrames - kLookAheadFrames);
+    return static_cast<double>(timelineEnd - kLatencyFrames - lookAhead());
 }
 
 void AudioEngine::Impl::scheduleIdleWake()
@@ -269,9 +277,21 @@ void AudioEngine::Impl::closeOutputs()
     silentClock.reset();
 }
 
+int AudioEngine::Impl::ordinaryBlockFrames() const
+{
+    // The dummy and disk drivers keep no buffer that could run dry; the shorter
+    // block keeps their stops and starts as quick as before.
+    if (!opener) {
+        const std::string driver = sdl.driverName();
+        if (driver == "dummy" || driver == "disk")
+            return kBlockFrames;
+    }
+    return kPlayBlockFrames;
+}
+
 int AudioEngine::Impl::wantedBlockFrames() const
 {
-    return liveBlocks.empty() ? kBlockFrames : std::min(kBlockFrames, *liveBlocks.begin());
+    return liveBlocks.empty() ? ordinaryBlockFrames() : std::min(kBlockFrames, *liveBlocks.begin());
 }
 
 void AudioEngine::Impl::addLiveUse(int frames)

@@ -52,7 +52,9 @@ struct AudioEngine::Impl {
     // paused, ahead of where it halted), and whether that is more than the
     // look-ahead: the voice is "busy" until the player's turn comes.
     std::int64_t framesAhead() const;
-    bool busy() const { return framesAhead() > kLookAheadFrames; }
+    bool busy() const { return framesAhead() > lookAhead(); }
+    // Under `mutex`: the look-ahead on the output now driving the mixer.
+    std::int64_t lookAhead() const { return lookAheadFrames(blockFrames); }
     // Clock position at which busy() turns false.
     double idlePosition() const;
     // Under `mutex`: arms the notifier for the moment the player's turn comes.
@@ -92,6 +94,8 @@ struct AudioEngine::Impl {
     void removeLiveUse(int frames);
     // Under `outputMutex`: the block the next device opens with.
     int wantedBlockFrames() const;
+    // Under `outputMutex`: the block for ordinary playback on the next device.
+    int ordinaryBlockFrames() const;
 
     mutable std::mutex mutex;
     SampleClock clock;

@@ -10,15 +10,27 @@ namespace ditmora::audio {
 using SteadyClock = std::chrono::steady_clock;
 using SteadyTime = SteadyClock::time_point;
 
-// Frames per device callback. Small enough that a stop is heard within ~23 ms,
-// large enough that the dummy and PulseAudio back ends keep up on a loaded machine.
+// The mixer's reference block: what the silent clock and the dummy and disk
+// drivers pull (they play a block the moment it is mixed and keep no buffer that
+// could run dry), and the longest block live use may ask for. Small enough that
+// a stop is heard within ~23 ms there.
 inline constexpr int kBlockFrames = 512;
+
+// Frames per device callback for ordinary playback on a real output (a sound
+// server or a sound card). SDL asks the server for a buffer of one block, and its
+// audio thread must hand over the next block before that buffer drains: with 512
+// frames (23 ms) a machine with three busy processes on two cores cut holes into
+// marks and stretched gaps, as the server ran dry whenever the thread was held up
+// that long. 93 ms rides that out. The price is paid where nothing is timed by
+// the listener's reaction: a stop, a pause and the first sound of a run come up
+// to two blocks later. The drill and the sidetone keep short blocks (live use).
+inline constexpr int kPlayBlockFrames = 2048;
 
 // Frames per device callback while something is keyed or timed live (a key played
 // by hand, a reaction timed from the moment a character was heard): a key-down
 // waits for the next callback, and a shorter block halves that wait and the
 // device's buffer, whose length the output's latency is reckoned in. Played
-// exercises keep kBlockFrames, which rides out a busy machine better. Shorter
+// exercises keep kPlayBlockFrames, which rides out a busy machine. Shorter
 // still (128 frames) is offered for the sidetone, but sound servers on a loaded
 // machine run dry more often with it.
 inline constexpr int kLiveBlockFrames = 256;
@@ -46,7 +58,21 @@ inline constexpr std::int64_t kLatencyFrames = kBlockFrames / 4;
 // is synthesised: a speed, pitch, QRN or straight-key change made in the last
 // 100 ms of a sound applies one character later. Stop is not affected: it cancels
 // whatever is queued ahead, and the display steps wait for their own samples.
+// An output with blocks longer than kBlockFrames mixes further ahead of the
+// clock, so the look-ahead grows with them (lookAheadFrames()).
 inline constexpr std::int64_t kLookAheadFrames = kSampleRate / 10;
+
+// The look-ahead on an output pulling blocks of `blockFrames`. The mixer takes a
+// whole block at once, and may need frames up to two blocks ahead of the clock:
+// a block is mixed one block before it is due, and an output that starts mixes
+// its first two blocks at once (one to play, one to queue). With long blocks the
+// player's turn therefore comes two blocks' growth earlier, so that a run's
+// first characters are placed before the output takes them and a GUI thread
+// late by as much as with short blocks still leaves no gap.
+constexpr std::int64_t lookAheadFrames(int blockFrames)
+{
+    return kLookAheadFrames + (blockFrames > kBlockFrames ? 2 * (blockFrames - kBlockFrames) : 0);
+}
 
 // When the mixer has fallen this far behind the clock (a suspended machine, a
 // device that hung, an audio thread starved on a loaded machine), the clock steps

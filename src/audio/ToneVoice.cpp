@@ -131,7 +131,7 @@ int ToneVoice::msUntilIdle() const
         return 0;
     double frames = 0.0;
     if (e.toneTrack.paused())
-        frames = static_cast<double>(e.framesAhead() - kLookAheadFrames);
+        frames = static_cast<double>(e.framesAhead() - e.lookAhead());
     else
         frames = e.idlePosition() - e.positionNow();
     return std::max(1, static_cast<int>(std::ceil(frames * 1000.0 / e.clock.framesPerSecond())));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace ditmora::keying {
@@ -25,16 +26,20 @@ LinePoller::LinePoller(ModemLines& lines, std::function<std::int64_t()> clock)
 bool LinePoller::poll(std::vector<ContactChange>& changes)
 {
     const std::optional<LineState> now = lines_.read();
-    const std::int64_t frame = clock_ ? clock_() : 0;
     LineState state;
     if (now)
         state = *now;  // gone: every contact opens, so no key stays down
     else
         error_ = lines_.error();
-    if (state.dsr != last_.dsr)
-        changes.push_back({Contact::Dit, state.dsr, frame});
-    if (state.cts != last_.cts)
-        changes.push_back({Contact::Dah, state.cts, frame});
+    // The clock is read only for a change: polled every millisecond, it would
+    // otherwise take the mixer's lock a thousand times a second for nothing.
+    if (state.dsr != last_.dsr || state.cts != last_.cts) {
+        const std::int64_t frame = clock_ ? clock_() : 0;
+        if (state.dsr != last_.dsr)
+            changes.push_back({Contact::Dit, state.dsr, frame});
+        if (state.cts != last_.cts)
+            changes.push_back({Contact::Dah, state.cts, frame});
+    }
     last_ = state;
     return now.has_value();
 }
@@ -90,18 +95,20 @@ QString SerialKey::start(const QString& portName)
 {
     stop();
     stopRequested_ = false;
-    std::promise<std::string> opened;
-    std::future<std::string> result = opened.get_future();
+    // The polling thread holds its own share of the promise: it may still be
+    // inside set_value() when this function has returned and its frame is gone.
+    auto opened = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> result = opened->get_future();
     const std::string name = portName.toStdString();
-    thread_ = QThread::create([this, name, &opened] {
+    thread_ = QThread::create([this, name, opened] {
         const std::string error = lines_->open(name);
         if (!error.empty()) {
-            opened.set_value(error);
+            opened->set_value(error);
             return;
         }
         LinePoller poller(*lines_, clock_);
         polling_ = true;
-        opened.set_value({});  // `opened` is gone after this
+        opened->set_value({});
         pollUntilStopped(poller);
     });
     thread_->setObjectName("SerialKey");

@@ -75,7 +75,7 @@ TEST(AudioEngineDevices, AnOutputThatStartsLateOrStallsHearsEverySample)
     };
     const Case cases[] = {
         {"starts 1.5 s late", 1500ms, {}},
-        {"stalls 1.5 s while playing", 0ms, {10, 1500ms}},
+        {"stalls 1.5 s while playing", 0ms, {2, 1500ms}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +91,7 @@ TEST(AudioEngineDevices, AnOutputThatStartsLateOrStallsHearsEverySample)
         const auto& log = *logs->back();
         ASSERT_TRUE(waitUntil([&] {
             std::lock_guard lock(log.mutex);
-            return log.left.size() > samples.size() + std::size_t(c.stall.afterBlocks + 4) * 512;
+            return log.left.size() > samples.size() + std::size_t(c.stall.afterBlocks + 4) * std::size_t(log.blockFrames);
         }));
         std::vector<std::int16_t> played;
         {
@@ -183,6 +183,86 @@ TEST(AudioEngineDevices, ReopeningKeepsATonePlaying)
     EXPECT_LE(heard, static_cast<std::size_t>(framesForMs(400))) << "no sample is played twice";
 }
 
+// Where a frame of the newest output's log came out, by the first sample that
+// is not silence: the start of the tone placed.
+std::optional<std::chrono::steady_clock::time_point> firstSoundHeard(const test::LateOutput::Log& log)
+{
+    std::size_t index = 0;
+    {
+        std::lock_guard lock(log.mutex);
+        const auto it = std::find_if(log.left.begin(), log.left.end(), [](std::int16_t v) { return v != 0; });
+        if (it == log.left.end())
+            return std::nullopt;
+        index = std::size_t(it - log.left.begin());
+    }
+    return log.heardAt(index);
+}
+
+// Ordinary playback asks a real output for a buffer that rides out a busy
+// machine (a sound server's buffer is one block: 23 ms ran dry under load), live
+// use for its short blocks; on either the engine's heard time of a tone is when
+// the output really plays it.
+TEST(AudioEngineDevices, OrdinaryPlaybackAsksForALongBufferLiveUseForShortBlocks)
+{
+    auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
+    AudioEngine engine;
+    // Each output plays its first block 200 ms after it took it, as a sound
+    // server's stream does, and asks for the next one as that block begins.
+    engine.setOutputOpener(test::LateOutput::opener(200ms, logs));
+    ASSERT_TRUE(engine.open(-1));
+    EXPECT_GE(logs->back()->blockFrames, framesForMs(80)) << "ordinary playback";
+    EXPECT_EQ(engine.outputBlockFrames(), logs->back()->blockFrames);
+
+    struct Case {
+        const char* what;
+        int liveBlock;  // 0: none
+    };
+    for (const Case c : {Case{"ordinary", 0}, Case{"live use", kLiveBlockFrames}}) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<AudioEngine::LiveUse> live;
+        if (c.liveBlock > 0) {
+            live = engine.beginLiveUse(c.liveBlock);
+            EXPECT_EQ(logs->back()->blockFrames, c.liveBlock);
+        }
+        // Once the output plays (its clock released), a tone placed now.
+        std::this_thread::sleep_for(500ms);
+        const auto placed = engine.tone().run(audibleRamp(framesForMs(100)));
+        const auto byEngine = engine.heardTime(placed.start);
+        ASSERT_TRUE(waitUntil([&] { return firstSoundHeard(*logs->back()).has_value(); }));
+        const auto heard = *firstSoundHeard(*logs->back());
+        const double offMs = std::chrono::duration<double, std::milli>(byEngine - heard).count();
+        EXPECT_NEAR(offMs, 0.0, 15.0) << "the engine's heard time against the output's";
+        ASSERT_TRUE(waitUntil([&] { return engine.heardFrame() > placed.end; }));
+    }
+}
+
+// The mixer takes a long block at once, well ahead of the clock: the player's
+// turn comes early enough that a GUI thread some tens of milliseconds late still
+// places the next sound right where the last one ends.
+TEST(AudioEngineDevices, ALateTurnLeavesNoGapOnALongBuffer)
+{
+    auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
+    AudioEngine engine;
+    engine.setOutputOpener(test::LateOutput::opener(200ms, logs));
+    ASSERT_TRUE(engine.open(-1));
+    ASSERT_GT(engine.outputBlockFrames(), kBlockFrames);
+    // A run starts: the player places what its look-ahead asks for at once.
+    auto last = engine.tone().run(audibleRamp(framesForMs(50)));
+    while (!engine.tone().busy()) {
+        const auto next = engine.tone().run(audibleRamp(framesForMs(50)));
+        ASSERT_EQ(next.start, last.end);
+        last = next;
+    }
+    for (int k = 0; k < 20; ++k) {
+        while (const int ms = engine.tone().msUntilIdle())
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::this_thread::sleep_for(25ms);  // a busy GUI thread
+        const auto next = engine.tone().run(audibleRamp(framesForMs(50)));
+        ASSERT_EQ(next.start, last.end) << "gap stretched before tone " << k + 1;
+        last = next;
+    }
+}
+
 // Live use reopens the output in short blocks at once, and a tone that was
 // playing goes on: what the old output had mixed ahead is mixed again, nothing
 // is lost. The shortest block asked for wins; when live use ends the output
@@ -195,7 +275,7 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     engine.setOutputTap(tap.tap());
     engine.setOutputOpener(test::LateOutput::opener(0ms, logs));
     ASSERT_TRUE(engine.open(-1));
-    ASSERT_EQ(logs->back()->blockFrames, kBlockFrames);
+    ASSERT_EQ(logs->back()->blockFrames, kPlayBlockFrames);
     const auto samples = audibleRamp(framesForMs(600));
     engine.tone().run(samples);
     std::this_thread::sleep_for(150ms);
@@ -207,7 +287,7 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     ASSERT_TRUE(waitUntil([&] { return !engine.tone().busy() && engine.heardFrame() > engine.timelineEnd(); }));
     const std::size_t heard = tap.soundingFrames().size();
     EXPECT_GE(heard, samples.size()) << "a tone cut by the reopen";
-    EXPECT_LE(heard, samples.size() + kBlockFrames);
+    EXPECT_LE(heard, samples.size() + kPlayBlockFrames);
 
     auto shorter = engine.beginLiveUse(128);
     EXPECT_EQ(logs->size(), 3u);
@@ -219,7 +299,7 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     EXPECT_EQ(logs->size(), 3u) << "reopened when live use ended";
     EXPECT_EQ(engine.outputBlockFrames(), 128);
     ASSERT_TRUE(engine.open(-1));
-    EXPECT_EQ(logs->back()->blockFrames, kBlockFrames);
+    EXPECT_EQ(logs->back()->blockFrames, kPlayBlockFrames);
 }
 
 // Destroying the engine while everything runs (a tone, the noise, the wake

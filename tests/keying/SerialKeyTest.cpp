@@ -131,6 +131,27 @@ TEST(SerialKey, LinesBecomeContactChanges)
     EXPECT_FALSE(changes[0].closed);
 }
 
+// Polled every millisecond, the key reads the clock (the mixer's, under its
+// lock) only when a contact changes.
+TEST(SerialKey, TheClockIsReadOnlyForAChange)
+{
+    auto shared = std::make_shared<FakeLines::Shared>();
+    FakeLines lines(shared);
+    ASSERT_EQ(lines.open("ttyFAKE0"), "");
+    int reads = 0;
+    LinePoller poller(lines, [&] { return std::int64_t(++reads); });
+    std::vector<ContactChange> changes;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(poller.poll(changes));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(reads, 0);
+    shared->state = {true, true};
+    ASSERT_TRUE(poller.poll(changes));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(reads, 1) << "one reading for both contacts";
+    EXPECT_EQ(changes[0].frame, changes[1].frame);
+}
+
 // Polled on its own thread: a closure reaches the sink; the port vanishing
 // mid-sitting ends polling with a message and lets the key up.
 TEST(SerialKey, PortThatVanishesEndsPollingWithAMessage)

@@ -53,9 +53,10 @@ protected:
     std::optional<steady_clock::time_point> heardAt(std::int64_t frame) const
     {
         std::lock_guard lock(mutex);
+        const int block = logs->back()->blockFrames;
         for (std::size_t k = 0; k < blockFirst.size(); ++k)
-            if (frame >= blockFirst[k] && frame < blockFirst[k] + audio::kBlockFrames)
-                return logs->back()->heardAt(k * audio::kBlockFrames + std::size_t(frame - blockFirst[k]));
+            if (frame >= blockFirst[k] && frame < blockFirst[k] + block)
+                return logs->back()->heardAt(k * std::size_t(block) + std::size_t(frame - blockFirst[k]));
         return std::nullopt;
     }
 
