@@ -102,7 +102,7 @@ bool readHistory(const QString& path, std::vector<HistoryRow>* rows, QString* er
     bool ok = false;
     {
         QSqlDatabase db;
-        problem = openConnection(db, name, path, true);
+        problem = openReadConnection(db, name, path);
         if (!problem.isEmpty())
             *error = QStringLiteral("The history file cannot be opened: %1.").arg(problem);
         else
