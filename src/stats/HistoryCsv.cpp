@@ -1,6 +1,7 @@
 #include "stats/HistoryCsv.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -261,9 +262,9 @@ bool HistoryCsvReader::next(HistoryRow* row, QString* error)
         || !toText(f[9], &received))
         return fault(QStringLiteral("a text is not UTF-8"));
     if (!kindFromName(kind, &r.sitting.kind))
-        return fault(QStringLiteral("\"%1\" is no kind of sitting").arg(kind.left(40)));
+        return fault(QStringLiteral("\"%1\" is an unknown kind of sitting").arg(kind.left(40)));
     if (!verdictFromName(verdict, &r.item.verdict))
-        return fault(QStringLiteral("\"%1\" is no verdict").arg(verdict.left(40)));
+        return fault(QStringLiteral("\"%1\" is an unknown verdict").arg(verdict.left(40)));
     r.sittingId = sitting;
     r.sitting.startMs = start;
     r.sitting.endMs = end;
@@ -296,7 +297,7 @@ bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QStri
     QByteArray copy = data;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    HistoryCsvReader reader(buffer, nowMs);
+    HistoryCsvReader reader(buffer, nowMs < 0 ? QDateTime::currentMSecsSinceEpoch() : nowMs);
     if (!reader.start(error))
         return false;
     std::vector<HistoryRow> parsed;

@@ -75,7 +75,8 @@ private:
 // file read whole into rows, all or nothing (also refusing two rows of one
 // sitting that describe it differently).
 QByteArray historyToCsv(const std::vector<HistoryRow>& rows);
-bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QString* error, qint64 nowMs);
+// `nowMs` < 0: the clock's time.
+bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QString* error, qint64 nowMs = -1);
 
 // The words for a row whose sitting an earlier row describes differently.
 QString sittingMismatch(qint64 sittingId);

@@ -82,7 +82,7 @@ TEST(HistoryCsv, FormulasAreWrittenHarmlessAndReadBackExactly)
     // No field of any line begins with what a spreadsheet evaluates.
     for (const char* start : {",=", ",+", ",@", ",\"=", ",\"+", ",\"@", ",\t", ",\"\t", ",\"\r", ",-"})
         EXPECT_FALSE(csv.contains(start)) << start;
-    EXPECT_TRUE(csv.contains(",'=HYPERLINK("));
+    EXPECT_TRUE(csv.contains(",\"'=HYPERLINK("));
     EXPECT_TRUE(csv.contains(",'+1+1,"));
 
     std::vector<HistoryRow> back;
