@@ -180,6 +180,13 @@ TEST_F(HistoryFileTest, ALockedHistoryNeverStallsTheWindowAndFlushWaitsForTheOpe
         ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
     }
     {
+        // Straight after the start, flush() waits for the writer to try the file.
+        HistoryStore store(path);
+        ASSERT_TRUE(store.flush(20000));
+        EXPECT_FALSE(store.available());
+        EXPECT_TRUE(store.problem().contains("locked")) << store.problem().toStdString();
+    }
+    {
         QElapsedTimer clock;
         clock.start();
         LearnerHistory history(path);
