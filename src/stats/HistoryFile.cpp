@@ -141,6 +141,18 @@ bool folderWritable(const QString& path)
     return ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) == 0;
 }
 
+// Whether the file is a database in rollback-journal mode (bytes 18 and 19 of
+// its header are 1; 2 in write-ahead-log mode). A file still being made (empty,
+// or without its header yet) is not: its maker holds it only for a moment.
+bool rollbackJournal(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header[18] == 1 && header[19] == 1;
+}
+
 }  // namespace
 
 QString openReadConnection(QSqlDatabase& db, const QString& connectionName, const QString& path, int busyTimeoutMs)
@@ -158,8 +170,10 @@ QString openReadConnection(QSqlDatabase& db, const QString& connectionName, cons
     if (!writable && !sideFiles)
         uri += QLatin1String("&immutable=1");
     db.setDatabaseName(uri);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                             .arg(std::max(0, busyTimeoutMs)));
+    if (busyTimeoutMs < 0)
+        busyTimeoutMs = rollbackJournal(path) ? 50 : 1500;
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open())
         return plainWords(db.lastError().databaseText());
     return {};

@@ -48,10 +48,15 @@ QString openConnection(QSqlDatabase& db, const QString& connectionName, const QS
 // It creates nothing beside a file this process cannot write (a write-ahead
 // log or shared-memory file made there would keep the file's read-only mode
 // and stop the history for good once the file is writable again): such a file
-// is opened as unchanging. `busyTimeoutMs` is how long a read waits for another
-// program's write lock; 0 (fail at once) on the GUI thread.
+// is opened as unchanging. `busyTimeoutMs` is how long a read waits for a
+// write lock; by default as long as the window's thread may: a file in
+// write-ahead-log mode (or one being made) is locked only for moments by the
+// program's own writers (making it, recovering or closing the log), so a read
+// waits for them; a rollback-journal file can be held locked by another
+// program for as long as it likes, so a read gives up after 50 ms rather than
+// stall the window.
 QString openReadConnection(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                           int busyTimeoutMs = 0);
+                           int busyTimeoutMs = -1);
 
 // A database error in the user's words: what is wrong with the file, never the
 // driver's own text ("attempt to write a readonly database").
