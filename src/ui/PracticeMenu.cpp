@@ -122,6 +122,7 @@ void PracticeMenu::addHistoryEntries()
         QLabel* label = form_.LabelStatus;
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(label->width(), 120)));
         label->setToolTip(text);
+        label->setAccessibleDescription(text);  // a screen reader gets the whole sentence too
     };
     connect(&form_.history->store(), &stats::HistoryStore::problemFound, this, say);
     connect(&form_.history->store(), &stats::HistoryStore::noticed, this, say);

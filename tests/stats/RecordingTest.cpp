@@ -94,6 +94,7 @@ TEST_F(RecordingTest, ALongHistoryMessageNeverWidensTheMainWindow)
     emit form->history->store().problemFound(text);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->LabelStatus->toolTip(), text);
+    EXPECT_EQ(form->LabelStatus->accessibleDescription(), text);
     EXPECT_NE(form->LabelStatus->text(), text);
     EXPECT_LE(form->LabelStatus->fontMetrics().horizontalAdvance(form->LabelStatus->text()),
               std::max(form->LabelStatus->width(), 120));
