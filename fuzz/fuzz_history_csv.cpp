@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -23,17 +24,9 @@ constexpr qint64 kNow = 1'765'000'000'000;
 
 bool sameRows(const std::vector<HistoryRow>& a, const std::vector<HistoryRow>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const JudgedItem& x = a[i].item;
-        const JudgedItem& y = b[i].item;
-        if (a[i].sittingId != b[i].sittingId || !sameSitting(a[i].sitting, b[i].sitting) || x.atMs != y.atMs
-            || x.sent != y.sent || x.received != y.received || x.verdict != y.verdict || x.answerMs != y.answerMs
-            || x.retry != y.retry || x.listenError != y.listenError)
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const HistoryRow& x, const HistoryRow& y) {
+        return x.sittingId == y.sittingId && sameSitting(x.sitting, y.sitting) && sameAnswer(x.item, y.item);
+    });
 }
 
 // One history in memory for the whole run, emptied after each input.

@@ -35,6 +35,12 @@ bool sameSitting(const SittingInfo& a, const SittingInfo& b)
         && a.effectiveWpm == b.effectiveWpm && a.set == b.set;
 }
 
+bool sameAnswer(const JudgedItem& a, const JudgedItem& b)
+{
+    return a.atMs == b.atMs && a.sent == b.sent && a.received == b.received && a.verdict == b.verdict
+        && a.answerMs == b.answerMs && a.retry == b.retry && a.listenError == b.listenError;
+}
+
 QString kindName(SittingKind kind)
 {
     return QString::fromLatin1(kKindNames[std::size_t(kind)]);

@@ -54,6 +54,8 @@ inline constexpr int kMaxAnswerMs = 3600 * 1000;  // an hour: anything longer is
 QString rowProblem(const HistoryRow& row, qint64 nowMs);
 // Whether two rows that name one sitting describe it alike.
 bool sameSitting(const SittingInfo& a, const SittingInfo& b);
+// Whether two answers are alike in every field.
+bool sameAnswer(const JudgedItem& a, const JudgedItem& b);
 
 QString kindName(SittingKind kind);
 QString verdictName(Verdict verdict);

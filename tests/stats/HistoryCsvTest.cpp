@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace ditmora;
@@ -31,19 +33,12 @@ std::vector<HistoryRow> read(const QString& path)
     return rows;
 }
 
+// Alike in every field but the sitting's number, which each history gives anew.
 bool sameRows(const std::vector<HistoryRow>& a, const std::vector<HistoryRow>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const JudgedItem& x = a[i].item;
-        const JudgedItem& y = b[i].item;
-        if (!sameSitting(a[i].sitting, b[i].sitting) || x.atMs != y.atMs || x.sent != y.sent
-            || x.received != y.received || x.verdict != y.verdict || x.answerMs != y.answerMs || x.retry != y.retry
-            || x.listenError != y.listenError)
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const HistoryRow& x, const HistoryRow& y) {
+        return sameSitting(x.sitting, y.sitting) && sameAnswer(x.item, y.item);
+    });
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
