@@ -7,7 +7,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ditmora::stats {
 
@@ -17,6 +21,60 @@ QString defaultHistoryPath()
     if (base.isEmpty())
         return {};
     return base + QStringLiteral("/ditmora/history.sqlite");
+}
+
+namespace {
+
+bool hasWriteBits(const struct stat& st)
+{
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The files SQLite keeps beside a database while it is in use.
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+QString sideFileProblem(const QString& path, const struct stat& history)
+{
+    for (const char* suffix : kSideSuffixes) {
+        const QString side = path + QLatin1String(suffix);
+        const QByteArray name = QFile::encodeName(side);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("Beside the history file, %1 is not a regular file; answers are not kept.").arg(side);
+        if (hasWriteBits(st) && reallyWritable(side))
+            continue;
+        // A reader of an older version left it with the read-only mode the
+        // history had then: ours, so it gets the history's own mode again.
+        if (st.st_uid == ::geteuid())
+            ::chmod(name.constData(), history.st_mode & 0666);
+        if (::lstat(name.constData(), &st) != 0 || !hasWriteBits(st) || !reallyWritable(side))
+            return QStringLiteral("The file %1 beside the history file is read-only; answers are not kept. "
+                                  "Make it writable as the history file is.")
+                .arg(side);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool reallyWritable(const QString& path)
+{
+    // O_NONBLOCK: a FIFO without a reader must not stall the check.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+FileIdentity fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 QString pathProblem(const QString& path, bool forWriting)
@@ -33,16 +91,20 @@ QString pathProblem(const QString& path, bool forWriting)
         return QStringLiteral("In place of the history file %1 there is a folder; it was left alone.").arg(path);
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("The history file %1 is not a regular file; it was left alone.").arg(path);
-    if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (!forWriting)
+        return {};
+    // The mode bits count even for a process that may ignore them: the user
+    // who made the file read-only meant it.
+    if (!hasWriteBits(st) || !reallyWritable(path))
         return QStringLiteral("The history file %1 is read-only; answers are not kept.").arg(path);
-    return {};
+    return sideFileProblem(path, st);
 }
 
 QString exec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return query.lastError().text();
+        return query.lastError().databaseText();
     return {};
 }
 
@@ -57,8 +119,91 @@ QString openConnection(QSqlDatabase& db, const QString& connectionName, const QS
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open())
-        return db.lastError().text();
+        return plainWords(db.lastError().databaseText());
     return {};
+}
+
+namespace {
+
+// A file name inside an SQLite URI: only these characters have a meaning there.
+QString uriPath(const QString& path)
+{
+    QString out = QFileInfo(path).absoluteFilePath();
+    out.replace(QLatin1Char('%'), QLatin1String("%25"));
+    out.replace(QLatin1Char('?'), QLatin1String("%3f"));
+    out.replace(QLatin1Char('#'), QLatin1String("%23"));
+    return out;
+}
+
+bool folderWritable(const QString& path)
+{
+    // AT_EACCESS: judged with the rights this process works with.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether the file is a database in rollback-journal mode (bytes 18 and 19 of
+// its header are 1; 2 in write-ahead-log mode). A file still being made (empty,
+// or without its header yet) is not: its maker holds it only for a moment.
+bool rollbackJournal(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header[18] == 1 && header[19] == 1;
+}
+
+}  // namespace
+
+QString openReadConnection(QSqlDatabase& db, const QString& connectionName, const QString& path, int busyTimeoutMs)
+{
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // A reader of a file in write-ahead-log mode makes the log and the shared
+    // memory beside it when they are missing, with the file's own mode. Where
+    // this process cannot write, nobody here changes the file: it is read as
+    // it is, and nothing is made beside it.
+    struct stat st {};
+    const bool writable = ::stat(QFile::encodeName(path).constData(), &st) == 0 && hasWriteBits(st)
+        && reallyWritable(path) && folderWritable(path);
+    const bool sideFiles = QFileInfo::exists(path + QLatin1String("-wal")) && QFileInfo::exists(path + QLatin1String("-shm"));
+    QString uri = QStringLiteral("file:%1?mode=ro").arg(uriPath(path));
+    if (!writable && !sideFiles)
+        uri += QLatin1String("&immutable=1");
+    db.setDatabaseName(uri);
+    if (busyTimeoutMs < 0)
+        busyTimeoutMs = rollbackJournal(path) ? 50 : 1500;
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open())
+        return plainWords(db.lastError().databaseText());
+    return {};
+}
+
+QString plainWords(const QString& databaseText)
+{
+    const QString t = databaseText.toLower();
+    auto has = [&t](const char* word) { return t.contains(QLatin1String(word)); };
+    if (has("readonly") || has("read-only") || has("read only"))
+        return QStringLiteral("the file is read-only");
+    if (has("locked") || has("busy"))
+        return QStringLiteral("another program is using the file (it is locked)");
+    if (has("full"))
+        return QStringLiteral("the disk is full");
+    if (has("not a database"))
+        return QStringLiteral("it is not a database");
+    if (has("malformed") || has("corrupt"))
+        return QStringLiteral("it is damaged");
+    if (has("no such column") || has("no such table") || has("has no column"))
+        return QStringLiteral("its tables are not the ones Ditmora writes (damaged, or changed by another program)");
+    if (has("unable to open"))
+        return QStringLiteral("the file or its folder cannot be opened");
+    if (has("i/o error"))
+        return QStringLiteral("the disk failed to read or write it");
+    if (has("out of memory"))
+        return QStringLiteral("the computer ran out of memory");
+    if (t.trimmed().isEmpty())
+        return QStringLiteral("an unknown error of the database");
+    return QStringLiteral("an unexpected error of the database (%1)").arg(databaseText.trimmed());
 }
 
 namespace {
@@ -91,20 +236,20 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
     QSqlQuery query(db);
     // The first read of the file: a file that is not SQLite fails here.
     if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next()) {
-        const QString text = query.lastError().text();
+        const QString text = query.lastError().databaseText();
         if (text.contains(QLatin1String("not a database")))
             return QStringLiteral("The history file is not a database; it was left as it is.");
         if (text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("corrupt")))
-            return QStringLiteral("The history file is damaged (%1); it was left as it is.").arg(text);
-        return QStringLiteral("The history file cannot be read (%1).").arg(text);
+            return QStringLiteral("The history file is damaged; it was left as it is.");
+        return QStringLiteral("The history file cannot be read: %1.").arg(plainWords(text));
     }
     const int appId = query.value(0).toInt();
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return QStringLiteral("The history file cannot be read: %1.").arg(query.lastError().text());
+        return QStringLiteral("The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
     *version = query.value(0).toInt();
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-        return QStringLiteral("The history file is damaged (%1); it was left as it is.")
-            .arg(query.lastError().text());
+        return QStringLiteral("The history file cannot be read: %1; it was left as it is.")
+            .arg(plainWords(query.lastError().databaseText()));
     const int objects = query.value(0).toInt();
     if (objects == 0 && *version == 0)
         return {};  // a new, empty file
@@ -117,11 +262,11 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
         return {};
     // A damaged file is only read from, never written: writing could spread the damage.
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return QStringLiteral("The history file is damaged (%1); it was left as it is.")
-            .arg(query.lastError().text());
+        return QStringLiteral("The history file cannot be read: %1; it was left as it is.")
+            .arg(plainWords(query.lastError().databaseText()));
     const QString verdict = query.value(0).toString();
     if (verdict != QLatin1String("ok"))
-        return QStringLiteral("The history file is damaged (%1); it was left as it is.").arg(verdict);
+        return QStringLiteral("The history file is damaged; it was left as it is.");
     return {};
 }
 
@@ -193,7 +338,7 @@ QString migrate(QSqlDatabase& db)
         // file since it was first looked at.
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-            return query.lastError().text();
+            return query.lastError().databaseText();
         int version = query.value(0).toInt();
         query.finish();
         QString error;

@@ -107,9 +107,9 @@ bool withReader(const QString& path, QString* error, Read read)
     bool ok = false;
     {
         QSqlDatabase db;
-        const QString failed = openConnection(db, name, path, true);
+        const QString failed = openReadConnection(db, name, path);
         if (!failed.isEmpty())
-            *error = cannotRead(failed);
+            *error = QStringLiteral("The history file cannot be opened: %1.").arg(failed);
         else
             ok = read(db);
         db.close();

@@ -1,9 +1,14 @@
 #include "stats/HistoryStore.h"
 
+#include "stats/HistoryCsv.h"
 #include "stats/HistoryFile.h"
+#include "stats/HistoryStoreImport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,13 +26,6 @@ namespace ditmora::stats {
 namespace {
 
 std::atomic<int> connectionCounter{0};
-
-// Qt binds a null QString as SQL NULL, which the NOT NULL columns refuse; an
-// empty answer (a timeout) is an empty text.
-QString sqlText(const QString& value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
 
 }  // namespace
 
@@ -51,6 +49,7 @@ struct HistoryStore::Writer {
     // Writer thread only.
     QSqlDatabase db;
     QString connection;
+    FileIdentity identity;  // of the file the connection has open
     // Sittings begun and not yet ended, and the rows of those that have answers.
     // A sitting's row is written with its first answer, so an empty sitting
     // leaves nothing behind.
@@ -68,9 +67,10 @@ struct HistoryStore::Writer {
         wake.notify_one();
     }
 
+    // The file is opened as the first work of the queue, so flush() waits for
+    // it as for any other.
     void run()
     {
-        open();
         for (;;) {
             std::function<void()> work;
             {
@@ -94,6 +94,15 @@ struct HistoryStore::Writer {
         }
         close();
         idle.notify_all();
+    }
+
+    // Delivered on the store's own thread; dropped with the store.
+    template <typename Fn>
+    void toOwner(Fn fn)
+    {
+        std::lock_guard lock(mutex);
+        if (HistoryStore* store = owner)
+            QMetaObject::invokeMethod(store, [store, fn] { fn(store); }, Qt::QueuedConnection);
     }
 
     void fail(const QString& text)
@@ -126,7 +135,7 @@ struct HistoryStore::Writer {
             error = checkHistoryFile(db, &version);
         if (!error.isEmpty()) {
             fail(error.startsWith(QLatin1String("The history")) ? error
-                 : QStringLiteral("The history file cannot be opened (%1); answers are not kept.").arg(error));
+                 : QStringLiteral("The history file cannot be opened: %1; answers are not kept.").arg(error));
             return;
         }
         // WAL: readers (the statistics window, a second instance) never block the
@@ -135,9 +144,10 @@ struct HistoryStore::Writer {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()
             || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            fail(QStringLiteral("The history file cannot be written (%1); answers are not kept.")
-                     .arg(query.lastError().text().isEmpty() ? QStringLiteral("no write-ahead log")
-                                                             : query.lastError().text()));
+            fail(QStringLiteral("The history file cannot be written: %1; answers are not kept.")
+                     .arg(query.lastError().databaseText().isEmpty()
+                              ? QStringLiteral("it cannot keep a write-ahead log")
+                              : plainWords(query.lastError().databaseText())));
             return;
         }
         query.finish();  // a statement still open would keep the migrations from committing
@@ -150,6 +160,29 @@ struct HistoryStore::Writer {
             if (!error.isEmpty())
                 failWrite(error);
         }
+        identity = fileIdentity(path);
+    }
+
+    // Before each write: the path must still name the file the connection has
+    // open. One moved or deleted while the program runs would otherwise take
+    // every later answer with it, unseen.
+    bool sameFile()
+    {
+        if (!usable)
+            return false;
+        if (fileIdentity(path) == identity)
+            return true;
+        // What the log holds goes into the file where it is now; closing then
+        // removes the log of that name, so the new file starts without it.
+        exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        close();
+        rowIds.clear();  // running sittings get a row in the new file with their next answer
+        const QString text = QStringLiteral("The history file %1 was moved or deleted while Ditmora ran; "
+                                            "answers from now on are kept in a new file there.")
+                                 .arg(path);
+        toOwner([text](HistoryStore* store) { emit store->noticed(text); });
+        open();
+        return usable;
     }
 
     void close()
@@ -160,17 +193,18 @@ struct HistoryStore::Writer {
             db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
+        connection.clear();
     }
 
-    void failWrite(const QString& driverText)
+    void failWrite(const QString& databaseText)
     {
-        QString text = QStringLiteral("Answers can no longer be kept in the history file (%1).").arg(driverText);
-        if (driverText.contains(QLatin1String("full"), Qt::CaseInsensitive))
+        const QString words = plainWords(databaseText);
+        QString text = QStringLiteral("Answers can no longer be kept in the history file: %1.").arg(words);
+        if (words.contains(QLatin1String("disk is full")))
             text = QStringLiteral("The disk holding the history file is full; answers are no longer kept.");
-        else if (driverText.contains(QLatin1String("locked"), Qt::CaseInsensitive))
+        else if (words.contains(QLatin1String("locked")))
             text = QStringLiteral("The history file is locked by another program; answers are no longer kept.");
-        else if (driverText.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
-                 || driverText.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+        else if (words.contains(QLatin1String("read-only")))
             text = QStringLiteral("The history file cannot be written (read-only); answers are no longer kept.");
         fail(text);
     }
@@ -179,13 +213,13 @@ struct HistoryStore::Writer {
     {
         QSqlQuery query(db);
         if (!query.prepare(sql)) {
-            failWrite(query.lastError().text());
+            failWrite(query.lastError().databaseText());
             return false;
         }
         for (const QVariant& v : values)
             query.addBindValue(v);
         if (!query.exec()) {
-            failWrite(query.lastError().text());
+            failWrite(query.lastError().databaseText());
             return false;
         }
         if (rowId)
@@ -222,6 +256,7 @@ HistoryStore::HistoryStore(const QString& path, Options options, QObject* parent
     writer_->path = path;
     writer_->options = options;
     writer_->owner = this;
+    writer_->post([w = writer_.get()] { w->open(); });
     writer_->thread = std::thread([w = writer_.get()] { w->run(); });
 }
 
@@ -260,11 +295,14 @@ HistoryStore::SittingId HistoryStore::beginSitting(const SittingInfo& info)
     return id;
 }
 
-void HistoryStore::recordItem(SittingId sitting, const JudgedItem& item)
+void HistoryStore::recordItem(SittingId sitting, const JudgedItem& given)
 {
+    JudgedItem item = given;
+    // Kept within what an export carries and an import takes back.
+    item.answerMs = std::clamp(item.answerMs, 0, kMaxAnswerMs);
     Writer* w = writer_.get();
     w->post([w, sitting, item] {
-        if (!w->usable)
+        if (!w->sameFile())
             return;
         auto found = w->rowIds.find(sitting);
         if (found == w->rowIds.end()) {
@@ -283,13 +321,28 @@ void HistoryStore::endSitting(SittingId sitting, qint64 endMs)
     Writer* w = writer_.get();
     w->post([w, sitting, endMs] {
         w->sittings.erase(sitting);
+        // First: a new file has no row of the sitting to end.
+        const bool same = w->sameFile();
         const auto found = w->rowIds.find(sitting);
         if (found == w->rowIds.end())
             return;
         const qint64 row = found->second;
         w->rowIds.erase(found);
-        if (w->usable)
+        if (same)
             w->execBound(QStringLiteral("UPDATE sittings SET ended = ? WHERE id = ?"), {endMs, row});
+    });
+}
+
+void HistoryStore::afterWrites(QObject* context, std::function<void()> then)
+{
+    Writer* w = writer_.get();
+    QPointer<QObject> guard(context);
+    w->post([w, guard, then] {
+        // Checked on the store's thread, where the context lives and dies.
+        w->toOwner([guard, then](HistoryStore*) {
+            if (guard)
+                then();
+        });
     });
 }
 
@@ -332,59 +385,107 @@ bool runAndWait(std::function<void(std::function<void()>)> post, Fn work, QStrin
 
 }  // namespace
 
-bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* error)
+namespace {
+
+// Writer thread: adds the rows `next` gives in one transaction, or none.
+// `where` names the place of the last row in the words of its source.
+bool importOnWriter(HistoryStore::ImportOutcome* outcome, HistoryStore::Progress* progress, QString* text,
+                    QSqlDatabase& db, const std::function<bool(HistoryRow*, QString*)>& next,
+                    const std::function<QString()>& where)
+{
+    HistoryStoreImport import(db);
+    if (const QString e = import.begin(); !e.isEmpty()) {
+        *text = QStringLiteral("The history file cannot take the import: %1.").arg(e);
+        return false;
+    }
+    HistoryRow row;
+    QString why;
+    while (next(&row, &why)) {
+        if (progress && progress->cancel.load()) {
+            *text = QStringLiteral("The import was cancelled.");
+            return false;
+        }
+        if (const QString e = import.add(row); !e.isEmpty()) {
+            *text = QStringLiteral("%1: %2.").arg(where(), e);
+            return false;
+        }
+    }
+    if (!why.isEmpty()) {
+        *text = why;
+        return false;
+    }
+    if (const QString e = import.commit(); !e.isEmpty()) {
+        *text = QStringLiteral("The history file cannot take the import: %1.").arg(e);
+        return false;
+    }
+    if (outcome)
+        *outcome = {import.added(), import.alreadyKept()};
+    return true;
+}
+
+const QString kNotAvailable = QStringLiteral("The history file is not available, so nothing can be added to it.");
+
+}  // namespace
+
+bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* error, ImportOutcome* outcome)
 {
     Writer* w = writer_.get();
     return runAndWait(
         [w](std::function<void()> f) { w->post(std::move(f)); },
-        [w, &rows](QString* text) {
-            if (!w->usable) {
-                *text = QStringLiteral("The history file is not available: nothing was imported.");
+        [w, &rows, outcome](QString* text) {
+            if (!w->sameFile()) {
+                *text = kNotAvailable;
                 return false;
             }
-            if (!w->db.transaction()) {
-                *text = w->db.lastError().text();
-                return false;
-            }
-            // Rows of one sitting in the file share its id; the sitting gets a new
-            // row here, so imported sittings never mix with the ones already kept.
-            std::map<qint64, qint64> sittingRows;
-            QSqlQuery sitting(w->db);
-            sitting.prepare(QStringLiteral("INSERT INTO sittings(kind, started, ended, wpm, effective_wpm, "
-                                           "set_name) VALUES(?, ?, ?, ?, ?, ?)"));
-            QSqlQuery item(w->db);
-            item.prepare(QStringLiteral("INSERT INTO items(sitting_id, at, sent, received, verdict, answer_ms, "
-                                        "retry, listen_error) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const HistoryRow& row : rows) {
-                auto found = sittingRows.find(row.sittingId);
-                if (found == sittingRows.end()) {
-                    const SittingInfo& s = row.sitting;
-                    for (const QVariant& v : QVariantList{int(s.kind), s.startMs, s.endMs, s.wpm, s.effectiveWpm,
-                                                          sqlText(s.set)})
-                        sitting.addBindValue(v);
-                    if (!sitting.exec()) {
-                        *text = sitting.lastError().text();
-                        w->db.rollback();
+            std::size_t index = 0;
+            return importOnWriter(
+                outcome, nullptr, text, w->db,
+                [&](HistoryRow* row, QString*) {
+                    if (index >= rows.size())
                         return false;
-                    }
-                    found = sittingRows.emplace(row.sittingId, sitting.lastInsertId().toLongLong()).first;
-                }
-                const JudgedItem& it = row.item;
-                for (const QVariant& v : QVariantList{found->second, it.atMs, sqlText(it.sent), sqlText(it.received), int(it.verdict),
-                                                      it.answerMs, int(it.retry), int(it.listenError)})
-                    item.addBindValue(v);
-                if (!item.exec()) {
-                    *text = item.lastError().text();
-                    w->db.rollback();
-                    return false;
-                }
-            }
-            if (!w->db.commit()) {
-                *text = w->db.lastError().text();
-                w->db.rollback();
+                    *row = rows[index++];
+                    return true;
+                },
+                [&] { return QStringLiteral("Row %1").arg(index); });
+        },
+        error);
+}
+
+bool HistoryStore::importCsv(const QString& csvPath, QString* error, ImportOutcome* outcome, Progress* progress)
+{
+    Writer* w = writer_.get();
+    return runAndWait(
+        [w](std::function<void()> f) { w->post(std::move(f)); },
+        [w, &csvPath, outcome, progress](QString* text) {
+            // Only a regular file: a FIFO or a device would block or never end.
+            const QFileInfo info(csvPath);
+            if (!info.isFile()) {
+                *text = QStringLiteral("%1 is not a regular file.").arg(csvPath);
                 return false;
             }
-            return true;
+            QFile file(csvPath);
+            if (!file.open(QIODevice::ReadOnly)) {
+                *text = QStringLiteral("%1 cannot be read: %2").arg(csvPath, file.errorString());
+                return false;
+            }
+            if (progress)
+                progress->total = file.size();
+            HistoryCsvReader reader(file, QDateTime::currentMSecsSinceEpoch());
+            if (!reader.start(text))
+                return false;
+            if (!w->sameFile()) {
+                *text = kNotAvailable;
+                return false;
+            }
+            return importOnWriter(
+                outcome, progress, text, w->db,
+                [&](HistoryRow* row, QString* why) {
+                    const bool more = reader.next(row, why);
+                    if (progress)
+                        progress->done = reader.bytesRead();
+                    return more;
+                },
+                [&] { return QStringLiteral("Line %1").arg(reader.line()); });
         },
         error);
 }
@@ -395,27 +496,30 @@ bool HistoryStore::resetHistory(QString* error)
     return runAndWait(
         [w](std::function<void()> f) { w->post(std::move(f)); },
         [w](QString* text) {
-            if (!w->usable) {
+            if (!w->sameFile()) {
                 *text = QStringLiteral("The history file is not available: nothing was removed.");
                 return false;
             }
-            if (!w->db.transaction()) {
-                *text = w->db.lastError().text();
+            auto failed = [&](const QSqlError& e) {
+                *text = QStringLiteral("The history could not be removed: %1.").arg(plainWords(e.databaseText()));
+                w->db.rollback();
                 return false;
-            }
+            };
+            if (!w->db.transaction())
+                return failed(w->db.lastError());
             QSqlQuery query(w->db);
-            if (!query.exec(QStringLiteral("DELETE FROM items")) || !query.exec(QStringLiteral("DELETE FROM sittings"))) {
-                *text = query.lastError().text();
-                w->db.rollback();
-                return false;
-            }
-            if (!w->db.commit()) {
-                *text = w->db.lastError().text();
-                w->db.rollback();
-                return false;
-            }
+            if (!query.exec(QStringLiteral("DELETE FROM items")) || !query.exec(QStringLiteral("DELETE FROM sittings")))
+                return failed(query.lastError());
+            query.finish();
+            if (!w->db.commit())
+                return failed(w->db.lastError());
             // Sittings still running get a new row with their next answer.
             w->rowIds.clear();
+            // The pages the answers took go back to the disk: the file keeps
+            // only its tables. A reader holding the log open may keep that
+            // from finishing; the history is empty either way.
+            exec(w->db, QStringLiteral("VACUUM"));
+            exec(w->db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             return true;
         },
         error);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,10 @@ namespace ditmora::stats {
 // locked by another program, read-only, a full disk, a link or special file in
 // its place) is never written: the store turns unavailable, drops what it is
 // handed from then on, and says why once through problemFound().
+//
+// A file moved, deleted or replaced while the program runs is noticed before
+// the next write: what was written stays in the moved file, the store says so
+// through noticed() and goes on in a new file at its path.
 class HistoryStore : public QObject {
     Q_OBJECT
 public:
@@ -48,16 +54,38 @@ public:
     void recordItem(SittingId sitting, const JudgedItem& item);
     void endSitting(SittingId sitting, qint64 endMs);
 
-    // Blocks until everything handed over so far has been written (or dropped).
-    // For tests, benchmarks and shutdown; true when it was all done in time.
+    // Blocks until the file is open and everything handed over so far has been
+    // written (or dropped). For tests, benchmarks, workers and shutdown; true
+    // when it was all done in time.
     bool flush(int timeoutMs = 10000);
+    // Without blocking: calls `then` on `context`'s thread once everything
+    // handed over so far has been written (never if `context` is gone by then).
+    void afterWrites(QObject* context, std::function<void()> then);
     // Answers committed to the file by this store since it opened.
     qint64 writtenItems() const;
 
+    // What an import did.
+    struct ImportOutcome {
+        qint64 added = 0;
+        qint64 alreadyKept = 0;  // rows the history held already
+    };
+    // Progress of a long job, read from any thread; `cancel` stops it.
+    struct Progress {
+        std::atomic<qint64> done{0};
+        std::atomic<qint64> total{0};
+        std::atomic<bool> cancel{false};
+    };
+
     // Adds the rows (grouped back into their sittings) in one transaction: all
-    // of them or, on error, none. Waits for the writer.
-    bool importRows(const std::vector<HistoryRow>& rows, QString* error);
-    // Removes every sitting and answer; the file itself stays. Waits.
+    // of them or, on error, none; rows already kept are left out. Waits for
+    // the writer.
+    bool importRows(const std::vector<HistoryRow>& rows, QString* error, ImportOutcome* outcome = nullptr);
+    // The same from an exported CSV file, streamed (progress in bytes). Waits:
+    // call it from a thread other than the window's.
+    bool importCsv(const QString& csvPath, QString* error, ImportOutcome* outcome = nullptr,
+                   Progress* progress = nullptr);
+    // Removes every sitting and answer and gives the space back to the disk;
+    // the file itself stays. Waits.
     bool resetHistory(QString* error);
     // Removes one sitting (by its id in the file) with its answers. Waits.
     bool removeSitting(qint64 fileSittingId, QString* error);
@@ -66,6 +94,9 @@ signals:
     // Emitted once, on the thread that created the store, when the history
     // stops being kept.
     void problemFound(const QString& text);
+    // Something the user should know while answers go on being kept (the file
+    // was moved or deleted, and a new one begun). On the store's thread.
+    void noticed(const QString& text);
 
 private:
     struct Writer;

@@ -12,6 +12,35 @@ const std::array<const char*, 3> kVerdictNames = {"correct", "wrong", "timeout"}
 
 }  // namespace
 
+QString rowProblem(const HistoryRow& row, qint64 nowMs)
+{
+    const qint64 latest = nowMs + kFutureSlackMs;
+    const SittingInfo& s = row.sitting;
+    if (s.startMs < kEarliestMs || s.startMs > latest)
+        return QStringLiteral("the sitting's start is not a time of this program (before 2000 or in the future)");
+    if (s.endMs != 0 && (s.endMs < s.startMs || s.endMs > latest))
+        return QStringLiteral("the sitting ends before it starts, or in the future");
+    if (s.wpm < 0 || s.wpm > kMaxWpm || s.effectiveWpm < 0 || s.effectiveWpm > kMaxWpm)
+        return QStringLiteral("a speed is not between 0 and %1 WPM").arg(kMaxWpm);
+    if (row.item.atMs < kEarliestMs || row.item.atMs > latest)
+        return QStringLiteral("the answer's time is not a time of this program (before 2000 or in the future)");
+    if (row.item.answerMs < 0 || row.item.answerMs > kMaxAnswerMs)
+        return QStringLiteral("the answer time is not between 0 and %1 ms").arg(kMaxAnswerMs);
+    return {};
+}
+
+bool sameSitting(const SittingInfo& a, const SittingInfo& b)
+{
+    return a.kind == b.kind && a.startMs == b.startMs && a.endMs == b.endMs && a.wpm == b.wpm
+        && a.effectiveWpm == b.effectiveWpm && a.set == b.set;
+}
+
+bool sameAnswer(const JudgedItem& a, const JudgedItem& b)
+{
+    return a.atMs == b.atMs && a.sent == b.sent && a.received == b.received && a.verdict == b.verdict
+        && a.answerMs == b.answerMs && a.retry == b.retry && a.listenError == b.listenError;
+}
+
 QString kindName(SittingKind kind)
 {
     return QString::fromLatin1(kKindNames[std::size_t(kind)]);

@@ -41,6 +41,22 @@ struct HistoryRow {
     JudgedItem item;
 };
 
+// What a kept answer or sitting can hold. An import refuses anything else, an
+// export leaves out what a damaged or edited file holds beyond them, and the
+// store keeps what it records within them, so every export can be imported.
+inline constexpr qint64 kEarliestMs = 946'684'800'000;  // 2000-01-01, before any sitting of this program
+inline constexpr qint64 kFutureSlackMs = 24LL * 3600 * 1000;  // a clock a day ahead is still believed
+inline constexpr int kMaxWpm = 60;
+inline constexpr int kMaxAnswerMs = 3600 * 1000;  // an hour: anything longer is no answer time
+
+// Why a row cannot be kept (in the terms of an exported file), or empty. Times
+// later than `nowMs` plus a day are refused.
+QString rowProblem(const HistoryRow& row, qint64 nowMs);
+// Whether two rows that name one sitting describe it alike.
+bool sameSitting(const SittingInfo& a, const SittingInfo& b);
+// Whether two answers are alike in every field.
+bool sameAnswer(const JudgedItem& a, const JudgedItem& b);
+
 QString kindName(SittingKind kind);
 QString verdictName(Verdict verdict);
 // The reverse of the two above; false for a name that is not one of them.

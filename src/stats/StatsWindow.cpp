@@ -2,6 +2,8 @@
 
 #include "app/WindowPlacement.h"
 #include "stats/HistoryCsv.h"
+#include "stats/HistoryCsvDialog.h"
+#include "stats/HistoryCsvExport.h"
 #include "stats/HistoryReader.h"
 #include "stats/HistoryReaderThread.h"
 #include "stats/LearnerHistory.h"
@@ -13,16 +15,13 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -460,50 +459,14 @@ void StatsWindow::fillLessonTable()
 
 bool StatsWindow::exportTo(const QString& path, QString* error) const
 {
-    std::vector<HistoryRow> rows;
-    if (!readHistory(history_.store().path(), &rows, error))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = tr("%1 cannot be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.write(historyToCsv(rows));
-    if (!file.commit()) {
-        *error = tr("%1 cannot be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    history_.store().flush(2000);
+    return exportHistoryCsv(history_.store().path(), path, error);
 }
 
 bool StatsWindow::importFrom(const QString& path, QString* error)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        *error = tr("%1 is not a file.").arg(path);
-        return false;
-    }
-    // Refused before reading: a file this large is no export of ours.
-    if (info.size() > kMaxCsvBytes) {
-        *error = tr("%1 is too large to be a history export (%2 MB; at most %3 MB).")
-                     .arg(path)
-                     .arg(info.size() / (1024 * 1024))
-                     .arg(kMaxCsvBytes / (1024 * 1024));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray data = file.read(kMaxCsvBytes + 1);
-    std::vector<HistoryRow> rows;
     QString reason;
-    if (!historyFromCsv(data, &rows, &reason)) {
-        *error = tr("Nothing was imported from %1.\n%2").arg(path, reason);
-        return false;
-    }
-    if (!history_.store().importRows(rows, &reason)) {
+    if (!history_.store().importCsv(path, &reason)) {
         *error = tr("Nothing was imported from %1.\n%2").arg(path, reason);
         return false;
     }
@@ -536,9 +499,10 @@ void StatsWindow::exportClicked()
                                                       tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!exportTo(path, &error))
-        warn(tr("Export"), error);
+    exportCsvWithProgress(this, history_.store(), path, [this](bool ok, const QString& message) {
+        if (!ok)
+            warn(tr("Export"), message);
+    });
 }
 
 void StatsWindow::importClicked()
@@ -546,9 +510,14 @@ void StatsWindow::importClicked()
     const QString path = QFileDialog::getOpenFileName(this, tr("Import answers"), QString(), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!importFrom(path, &error))
-        warn(tr("Import"), error);
+    importCsvWithProgress(this, history_.store(), path, [this](bool ok, const QString& message) {
+        if (ok)
+            reload();
+        QMessageBox box(ok ? QMessageBox::Information : QMessageBox::Warning, tr("Import"), message,
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    });
 }
 
 void StatsWindow::resetClicked()

@@ -593,6 +593,8 @@ QWidget* FormMain::buildSetColumn()
     imgHeadP1->setPixmap(loudspeakerPixmap(24, ink));
     LabelStatus = named<QLabel>("LabelStatus", "Ready");
     LabelStatus->setTextFormat(Qt::PlainText);
+    // Its width never follows its text: a long message must not widen the panel.
+    LabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont statusFont = LabelStatus->font();
     statusFont.setBold(true);
     LabelStatus->setFont(statusFont);

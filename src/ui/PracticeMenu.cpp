@@ -15,6 +15,9 @@
 #include "ui/FormMain.h"
 
 #include <QAction>
+#include <QLabel>
+
+#include <algorithm>
 #include <memory>
 #include <QKeySequence>
 #include <QMenu>
@@ -121,13 +124,17 @@ void PracticeMenu::addHistoryEntries()
         saveWeakFirst(on);
     });
 
-    // Said once, in the status line, in plain words.
-    connect(&form_.history->store(), &stats::HistoryStore::problemFound, this,
-            [this](const QString& text) {
-                form_.LabelStatus->setText(text);
-                // The status line is narrow; the whole sentence stays at hand.
-                form_.LabelStatus->setToolTip(text);
-            });
+    // Said once, in the status line, in plain words. The status line is
+    // narrow: a long sentence is cut to its width there and stays whole in
+    // its tooltip (and in the statistics window).
+    auto say = [this](const QString& text) {
+        QLabel* label = form_.LabelStatus;
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(label->width(), 120)));
+        label->setToolTip(text);
+        label->setAccessibleDescription(text);  // a screen reader gets the whole sentence too
+    };
+    connect(&form_.history->store(), &stats::HistoryStore::problemFound, this, say);
+    connect(&form_.history->store(), &stats::HistoryStore::noticed, this, say);
 }
 
 void PracticeMenu::loadWeakFirst()

@@ -350,7 +350,7 @@ TEST(HistoryCsv, ExportAndImportGiveBackEveryField)
     rows.push_back({4, odd, item});
 
     const QByteArray csv = historyToCsv(rows);
-    EXPECT_TRUE(csv.startsWith("sitting,kind,sitting_start,sitting_end,wpm,effective_wpm,set,time,sent,received,"
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "sitting,kind,sitting_start,sitting_end,wpm,effective_wpm,set,time,sent,received,"
                                "verdict,answer_ms,retry,listen_error\r\n"));
     EXPECT_TRUE(csv.contains("\"Lesson 4, \"\"K M R\"\"\nsecond line\""));
     std::vector<HistoryRow> back;
@@ -400,7 +400,7 @@ TEST(HistoryCsv, BadFilesAreRefusedWholeWithTheReason)
         {"bad number", header + line + badNumber, "number"},
         {"bad verdict", header + badVerdict, "unknown"},
         {"open quote", header + "1,self test,\"unclosed\r\n", "quoted"},
-        {"too large", QByteArray(kMaxCsvBytes + 1, 'x'), "too large"},
+        {"a megabyte of one line", QByteArray(1 << 20, 'x'), "header"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,4 +75,33 @@ TEST_F(RecordingTest, SelfTestAnswersAreKeptWithVerdictsFlagsAndTimes)
     EXPECT_GE(sitting.endMs, rows[3].item.atMs);  // the release of Go ended it
 }
 
+// A long history message in the status line is cut to the line's width with
+// the whole of it in the tooltip: the panel around it never widens, so no
+// control is pushed out of an 840 px window.
+TEST_F(RecordingTest, ALongHistoryMessageNeverWidensTheMainWindow)
+{
+    form->resize(840, form->height());
+    QCoreApplication::processEvents();
+    auto widths = [this] {
+        std::vector<int> out;
+        for (QWidget* w = form->LabelStatus->parentWidget(); w; w = w->parentWidget())
+            out.push_back(w->minimumSizeHint().width());
+        return out;
+    };
+    const std::vector<int> before = widths();
+    const QString text = QStringLiteral("The history file %1/history.sqlite is read-only; answers are not kept.")
+                             .arg(QString(40, QLatin1Char('x')).repeated(6));
+    emit form->history->store().problemFound(text);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->LabelStatus->toolTip(), text);
+    EXPECT_EQ(form->LabelStatus->accessibleDescription(), text);
+    EXPECT_NE(form->LabelStatus->text(), text);
+    EXPECT_LE(form->LabelStatus->fontMetrics().horizontalAdvance(form->LabelStatus->text()),
+              std::max(form->LabelStatus->width(), 120));
+    const std::vector<int> after = widths();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_LE(after[i], before[i]) << "ancestor " << i;
+}
+
 }  // namespace

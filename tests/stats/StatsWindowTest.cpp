@@ -39,8 +39,10 @@ protected:
         history = std::make_unique<LearnerHistory>(dir.path() + "/history.sqlite");
         std::vector<HistoryRow> rows = test::rowsOf({{"5", "H"}, {"5", "H"}, {"5", "5"}, {"E", "E"}, {"S", "H"}});
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        for (HistoryRow& r : rows)
+        for (HistoryRow& r : rows) {
             r.sitting.startMs = now - 2 * 24 * 3600 * 1000LL;
+            r.sitting.endMs = r.sitting.startMs + 60'000;
+        }
         std::vector<HistoryRow> old = test::rowsOf({{"K", "K"}, {"K", "R"}}, 2, test::sitting(SittingKind::Drill));
         rows.insert(rows.end(), old.begin(), old.end());
         QString error;
@@ -99,9 +101,10 @@ TEST_F(StatsWindowTest, ExportImportAndResetKeepOrRemoveExactlyTheHistory)
     const QString csv = dir.path() + "/out.csv";
     QString error;
     ASSERT_TRUE(window->exportTo(csv, &error)) << error.toStdString();
+    // One's own export holds nothing new: importing it doubles nothing.
     ASSERT_TRUE(window->importFrom(csv, &error)) << error.toStdString();
     settle();
-    EXPECT_EQ(window->figures().items, 14);
+    EXPECT_EQ(window->figures().items, 7);
 
     // A bad file: a clear reason, and the history as it was.
     QFile bad(dir.path() + "/bad.csv");
@@ -114,7 +117,7 @@ TEST_F(StatsWindowTest, ExportImportAndResetKeepOrRemoveExactlyTheHistory)
     EXPECT_TRUE(error.contains("Nothing was imported")) << error.toStdString();
     EXPECT_FALSE(window->importFrom(dir.path(), &error));
     settle();
-    EXPECT_EQ(window->figures().items, 14);
+    EXPECT_EQ(window->figures().items, 7);
 
     const QString settings = dir.path() + "/ditmora.ini";
     QFile ini(settings);
