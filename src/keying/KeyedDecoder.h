@@ -71,6 +71,11 @@ public:
 
 private:
     void endCharacter(std::vector<Decoded>& out);
+    void endRun(std::vector<Decoded>& out);
+    // The length in frames past which a gap surely ends a character, and the
+    // logarithm of a gap's length in units below which it surely does not.
+    double runEndThreshold() const;
+    double surelyInside() const;
     void learnMark(bool dah, double length);
     void learnGap(double length);
     void regroupMarks();
@@ -102,9 +107,13 @@ private:
     bool down_ = false;
     bool anyMark_ = false;
     std::int64_t lastEdge_ = 0;
+    // The marks since the last sure character gap, not yet decided: their
+    // pattern, edges and the gaps between them (as the logarithm of their
+    // length in units).
     std::string pattern_;
-    std::int64_t charStart_ = 0;
-    std::int64_t charEnd_ = 0;
+    std::vector<double> runGaps_;
+    std::vector<std::int64_t> runStarts_;
+    std::vector<std::int64_t> runEnds_;
     int charFirstMark_ = 0;
     int markCount_ = 0;
     bool wordBreakDue_ = false;  // a character ended; a word break may follow
