@@ -38,7 +38,10 @@ struct DecoderConfig {
 // ratio); a gap ends a character the same way, and a word past 5/3 of a
 // character gap. For a straight key those lengths are running estimates that
 // every mark, and every gap inside a word, pulls towards itself, so the decoder
-// follows a sender who speeds up or slows down, also in the middle of a word.
+// follows a sender who speeds up or slows down, also in the middle of a word;
+// and a gap near the character threshold is left open until a gap surely
+// ends a character, when the doubtful ones are read together with the marks
+// around them (the reading whose patterns the table has wins).
 class KeyedDecoder {
 public:
     explicit KeyedDecoder(DecoderConfig config = {});
@@ -60,7 +63,8 @@ public:
     double unitEstimate() const { return dit_ * (1.0 + ratio_) / 4.0; }
     double gapUnitEstimate() const { return unitEstimate() * (inside_ + between_) / 4.0; }
     // The lengths in frames past which a mark is a dah, a gap ends a
-    // character, a gap ends a word.
+    // character (more likely than not; for a straight key the marks after it
+    // have the last word), a gap ends a word.
     double markThreshold() const;
     double characterThreshold() const;
     double wordThreshold() const;
