@@ -234,24 +234,34 @@ void KeyedDecoder::reset()
     *this = KeyedDecoder(config_);
 }
 
-void KeyedDecoder::endCharacter(std::vector<Decoded>& out)
+void KeyedDecoder::emitPiece(std::size_t begin, std::size_t end, std::vector<Decoded>& out) const
 {
-    // The run as one character: with a keyer, whose gaps are exact, or when
-    // an overlong run is cut.
     Decoded d;
-    d.character = characterOf(pattern_);
+    d.pattern = pattern_.substr(begin, end - begin);
+    d.character = characterOf(d.pattern);
     d.kind = d.character != 0 ? Decoded::Kind::Character : Decoded::Kind::Unknown;
-    d.pattern = pattern_;
-    d.start = runStarts_.front();
-    d.end = runEnds_.back();
-    d.firstMark = charFirstMark_;
-    d.markCount = static_cast<int>(pattern_.size());
+    d.start = runStarts_[begin];
+    d.end = runEnds_[end - 1];
+    d.firstMark = charFirstMark_ + static_cast<int>(begin);
+    d.markCount = static_cast<int>(end - begin);
     out.push_back(std::move(d));
+}
+
+void KeyedDecoder::clearRun()
+{
     pattern_.clear();
     runGaps_.clear();
     runStarts_.clear();
     runEnds_.clear();
     wordBreakDue_ = true;
+}
+
+void KeyedDecoder::endCharacter(std::vector<Decoded>& out)
+{
+    // The run as one character: with a keyer, whose gaps are exact, or when
+    // an overlong run is cut.
+    emitPiece(0, pattern_.size(), out);
+    clearRun();
 }
 
 double KeyedDecoder::runEndThreshold() const
@@ -318,23 +328,10 @@ void KeyedDecoder::endRun(std::vector<Decoded>& out)
         ends[count++] = j;
     std::size_t begin = 0;
     for (std::size_t k = count; k-- > 0;) {
-        const std::size_t end = ends[k];
-        Decoded d;
-        d.pattern = pattern_.substr(begin, end - begin);
-        d.character = characterOf(d.pattern);
-        d.kind = d.character != 0 ? Decoded::Kind::Character : Decoded::Kind::Unknown;
-        d.start = runStarts_[begin];
-        d.end = runEnds_[end - 1];
-        d.firstMark = charFirstMark_ + static_cast<int>(begin);
-        d.markCount = static_cast<int>(end - begin);
-        out.push_back(std::move(d));
-        begin = end;
+        emitPiece(begin, ends[k], out);
+        begin = ends[k];
     }
-    pattern_.clear();
-    runGaps_.clear();
-    runStarts_.clear();
-    runEnds_.clear();
-    wordBreakDue_ = true;
+    clearRun();
 }
 
 void KeyedDecoder::advance(std::int64_t now, std::vector<Decoded>& out)

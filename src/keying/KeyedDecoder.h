@@ -76,6 +76,9 @@ public:
 private:
     void endCharacter(std::vector<Decoded>& out);
     void endRun(std::vector<Decoded>& out);
+    // Marks begin..end-1 of the run as one character (or unknown pattern).
+    void emitPiece(std::size_t begin, std::size_t end, std::vector<Decoded>& out) const;
+    void clearRun();
     // The length in frames past which a gap surely ends a character, and the
     // logarithm of a gap's length in units below which it surely does not.
     double runEndThreshold() const;
