@@ -381,7 +381,9 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         anyMark_ = true;
         runEnds_.push_back(edge.frame);
         if (pattern_.size() >= kLongestPattern) {
-            endCharacter(out);
+            // Read as it stands: characters where its doubtful gaps allow,
+            // an unknown piece where every gap was surely inside.
+            endRun(out);
             cut_ = true;
         }
     }
