@@ -286,6 +286,7 @@ TEST(KeyedDecoder, ReadsAnAmbiguousGapWithTheMarksAfterIt)
         {"..-b..", "UI"},    // "..-.." is no character either
         {"-- ---", "MO"},    // a clear character gap stays one
         {"...a.-", "4"},     // both readings are characters: the nearer one wins
+        {"-----a-----a-----a-", "000T"},  // 16 marks, the longest run held open
     };
     for (const Case& c : cases) {
         std::vector<KeyEdge> edges;
