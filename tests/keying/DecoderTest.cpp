@@ -237,9 +237,11 @@ TEST(KeyedDecoder, LongHoldDoesNotThrowTheSpeed)
 // off), spacing squeezed to 2 and 5 units, dahs of 2.5 to 3.5 dits, the speed
 // drifting 15 % and set 12-30 WPM. Learning the gaps on their own, the decoder
 // let its character gap run down to a fraction of the true one and read every
-// element as an E or a T; it must stay within 3 points, also where the timing
-// is so rough that the decoder knowing the sender reads only 45-80 % (there a
-// decoder that splits gaps by their lengths alone fell 5-12 points behind).
+// element as an E or a T. Reading a doubtful gap with the marks after it, it
+// stays within 2 points of the decoder that knows the sender with even
+// jitter, and reads at least as much where gaps overlap (Gaussian jitter,
+// squeezed spacing), since that one splits each gap by its length alone;
+// splitting so itself, it fell 5-12 points behind the roughest of these.
 TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
 {
     struct Case {
@@ -251,9 +253,9 @@ TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
         double allowed;  // points below the decoder that knows the sender
     };
     const Case cases[] = {
-        {0.3, true, 3.0, 3.0, 20.0, 3.0},  {0.3, true, 3.0, 3.5, 30.0, 3.0}, {0.2, true, 2.0, 2.5, 12.0, 3.0},
-        {0.4, false, 3.0, 2.5, 25.0, 3.0}, {0.3, false, 2.0, 3.5, 15.0, 3.0}, {0.2, false, 2.0, 3.0, 30.0, 3.0},
-        {0.3, true, 3.0, 2.5, 20.0, 3.0},  {0.3, true, 2.0, 2.5, 20.0, 3.0},  {0.4, false, 2.0, 3.0, 20.0, 3.0},
+        {0.3, true, 3.0, 3.0, 20.0, 0.0},  {0.3, true, 3.0, 3.5, 30.0, 0.0}, {0.2, true, 2.0, 2.5, 12.0, 0.0},
+        {0.4, false, 3.0, 2.5, 25.0, 2.0}, {0.3, false, 2.0, 3.5, 15.0, 2.0}, {0.2, false, 2.0, 3.0, 30.0, 0.0},
+        {0.3, true, 3.0, 2.5, 20.0, 0.0},  {0.3, true, 2.0, 2.5, 20.0, 0.0},  {0.4, false, 2.0, 3.0, 20.0, 0.0},
     };
     for (const Case& c : cases) {
         SendingStyle style{.wpm = c.wpm, .jitter = c.jitter, .drift = 0.15, .seed = 5};
