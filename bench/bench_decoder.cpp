@@ -32,7 +32,23 @@ struct Spacing {
 int main(int argc, char** argv)
 {
     // --quick: fewer and shorter runs (a check that it works, not the figures).
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // --only JITTER [SPACING]: just the conditions of that jitter (and spacing),
+    // named as in the table ("gauss 30%" "2/5").
+    bool quick = false;
+    const char* onlyJitter = nullptr;
+    const char* onlySpacing = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            onlyJitter = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                onlySpacing = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: bench_decoder [--quick] [--only JITTER [SPACING]]\n");
+            return EXIT_FAILURE;
+        }
+    }
     const int runs = quick ? 2 : 6;
     const int characters = quick ? 300 : 1500;
     const Jitter jitters[] = {{"none", 0.0, false},     {"uniform 10%", 0.1, false}, {"uniform 20%", 0.2, false},
@@ -51,7 +67,11 @@ int main(int argc, char** argv)
     double worst = 1e9;
     int rows = 0, within = 0;
     for (const Jitter& j : jitters) {
+        if (onlyJitter && std::strcmp(onlyJitter, j.name) != 0)
+            continue;
         for (const Spacing& s : spacings) {
+            if (onlySpacing && std::strcmp(onlySpacing, s.name) != 0)
+                continue;
             for (double ratio : {2.5, 3.0, 3.5}) {
                 for (double wpm : {12.0, 20.0, 30.0}) {
                     SendingStyle style;

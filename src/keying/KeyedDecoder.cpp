@@ -45,6 +45,18 @@ constexpr double kShortestGap = 0.5;
 constexpr double kLongestGap = 12.0;
 // Every so many gaps the gap groups are also fitted afresh.
 constexpr int kAfreshEvery = 8;
+// A run of marks is decided once the gap after it is this much likelier (in
+// the logarithm) a gap between characters than one inside a character; the
+// gaps inside the run are then read together. Each character read costs
+// something, so that a gap that could be either joins two patterns that make
+// a character; less than the logarithm of the table's size (what characters
+// equally likely would say), because a fist's gaps have shorter tails than
+// the normal groups they are fitted with: with 3.6 even jitter, whose gaps
+// never stray far, lost 4-9 points. A pattern the table does not have costs
+// this much more.
+constexpr double kSureOdds = 3.9;  // 50 to 1
+constexpr double kCharacterCost = 1.5;
+constexpr double kUnknownCost = 6.0;
 // Each group of marks regrouped has at least this many of the recent marks.
 constexpr std::size_t kLeastInGroup = 3;
 constexpr double kMostRegroupRatio = 6.0;
@@ -222,19 +234,104 @@ void KeyedDecoder::reset()
     *this = KeyedDecoder(config_);
 }
 
-void KeyedDecoder::endCharacter(std::vector<Decoded>& out)
+void KeyedDecoder::emitPiece(std::size_t begin, std::size_t end, std::vector<Decoded>& out) const
 {
     Decoded d;
-    d.character = characterOf(pattern_);
+    d.pattern = pattern_.substr(begin, end - begin);
+    d.character = characterOf(d.pattern);
     d.kind = d.character != 0 ? Decoded::Kind::Character : Decoded::Kind::Unknown;
-    d.pattern = pattern_;
-    d.start = charStart_;
-    d.end = charEnd_;
-    d.firstMark = charFirstMark_;
-    d.markCount = static_cast<int>(pattern_.size());
+    d.start = runStarts_[begin];
+    d.end = runEnds_[end - 1];
+    d.firstMark = charFirstMark_ + static_cast<int>(begin);
+    d.markCount = static_cast<int>(end - begin);
     out.push_back(std::move(d));
+}
+
+void KeyedDecoder::clearRun()
+{
     pattern_.clear();
+    runGaps_.clear();
+    runStarts_.clear();
+    runEnds_.clear();
     wordBreakDue_ = true;
+}
+
+void KeyedDecoder::endCharacter(std::vector<Decoded>& out)
+{
+    // The run as one character: with a keyer, whose gaps are exact, or when
+    // an overlong run is cut.
+    emitPiece(0, pattern_.size(), out);
+    clearRun();
+}
+
+double KeyedDecoder::runEndThreshold() const
+{
+    if (!config_.adaptive)
+        return characterThreshold();
+    // Where a gap between characters has become this many times likelier
+    // than one inside a character (both groups of one spread, so the odds
+    // grow evenly in the logarithm from the midpoint), held below the word
+    // threshold.
+    const double apart = std::max(gaps_.mean[1] - gaps_.mean[0], 0.05);
+    const double past = gaps_.spread * gaps_.spread * kSureOdds / apart;
+    return std::min(characterThreshold() * std::exp(past), wordThreshold());
+}
+
+double KeyedDecoder::surelyInside() const
+{
+    const double apart = std::max(gaps_.mean[1] - gaps_.mean[0], 0.05);
+    return std::log(characterThreshold_) - gaps_.spread * gaps_.spread * kSureOdds / apart;
+}
+
+void KeyedDecoder::endRun(std::vector<Decoded>& out)
+{
+    const std::size_t n = pattern_.size();
+    if (!config_.adaptive || n <= 1) {
+        endCharacter(out);
+        return;
+    }
+    // Which of the gaps in the run ended a character: the likeliest reading,
+    // each gap by how near it lies to either group, each character costing
+    // its share of a text of characters equally likely, a pattern the table
+    // does not have costing far more (so that two characters run together
+    // into no character are read apart, and one cut in two by a long gap
+    // read whole).
+    const double spread2 = 2.0 * gaps_.spread * gaps_.spread;
+    const double inside = surelyInside();
+    auto score = [&](double gap, std::size_t group) {
+        const double z = gap - gaps_.mean[group];
+        return -z * z / spread2;
+    };
+    std::array<double, kLongestPattern + 1> best{};
+    std::array<std::size_t, kLongestPattern + 1> from{};
+    best[0] = 0.0;
+    for (std::size_t j = 1; j <= n; ++j) {
+        best[j] = -1e300;
+        double within = 0.0;  // the gaps inside marks i..j-1
+        for (std::size_t i = j; i-- > 0;) {
+            if (i + 1 < j)
+                within += score(runGaps_[i], 0);
+            if (i > 0 && runGaps_[i - 1] < inside)
+                continue;  // no character ends at a gap this short
+            const double boundary = i > 0 ? score(runGaps_[i - 1], 1) : 0.0;
+            const bool known = characterOf(pattern_.substr(i, j - i)) != 0;
+            const double total = best[i] + within + boundary - kCharacterCost - (known ? 0.0 : kUnknownCost);
+            if (total > best[j]) {
+                best[j] = total;
+                from[j] = i;
+            }
+        }
+    }
+    std::array<std::size_t, kLongestPattern + 1> ends{};
+    std::size_t count = 0;
+    for (std::size_t j = n; j > 0; j = from[j])
+        ends[count++] = j;
+    std::size_t begin = 0;
+    for (std::size_t k = count; k-- > 0;) {
+        emitPiece(begin, ends[k], out);
+        begin = ends[k];
+    }
+    clearRun();
 }
 
 void KeyedDecoder::advance(std::int64_t now, std::vector<Decoded>& out)
@@ -242,8 +339,8 @@ void KeyedDecoder::advance(std::int64_t now, std::vector<Decoded>& out)
     if (down_ || !anyMark_)
         return;
     const double gap = static_cast<double>(now - lastEdge_);
-    if (!pattern_.empty() && gap > characterThreshold())
-        endCharacter(out);
+    if (!pattern_.empty() && gap > runEndThreshold())
+        endRun(out);
     if (wordBreakDue_ && gap > wordThreshold()) {
         Decoded d;
         d.kind = Decoded::Kind::WordBreak;
@@ -265,14 +362,15 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
 
         advance(edge.frame, out);
         if (!pattern_.empty()) {
-            learnGap(gap);  // a gap inside the character
+            runGaps_.push_back(std::log(std::max(gap, 1.0) / unitEstimate()));
+            learnGap(gap);  // a gap inside the run
         } else {
             if (anyMark_ && !cut_)
                 learnGap(gap);  // between characters or words
             cut_ = false;
-            charStart_ = edge.frame;
             charFirstMark_ = markCount_;
         }
+        runStarts_.push_back(edge.frame);
         wordBreakDue_ = false;
     } else {
         const double length = static_cast<double>(edge.frame - lastEdge_);
@@ -281,9 +379,11 @@ void KeyedDecoder::edge(const KeyEdge& edge, std::vector<Decoded>& out)
         learnMark(dah, length);
         ++markCount_;
         anyMark_ = true;
-        charEnd_ = edge.frame;
+        runEnds_.push_back(edge.frame);
         if (pattern_.size() >= kLongestPattern) {
-            endCharacter(out);
+            // Read as it stands: characters where its doubtful gaps allow,
+            // an unknown piece where every gap was surely inside.
+            endRun(out);
             cut_ = true;
         }
     }
@@ -296,7 +396,7 @@ void KeyedDecoder::flush(std::int64_t now, std::vector<Decoded>& out)
     if (down_)
         edge({std::max(now, lastEdge_ + 1), false}, out);
     if (!pattern_.empty())
-        endCharacter(out);
+        endRun(out);
     wordBreakDue_ = false;
 }
 

@@ -38,7 +38,10 @@ struct DecoderConfig {
 // ratio); a gap ends a character the same way, and a word past 5/3 of a
 // character gap. For a straight key those lengths are running estimates that
 // every mark, and every gap inside a word, pulls towards itself, so the decoder
-// follows a sender who speeds up or slows down, also in the middle of a word.
+// follows a sender who speeds up or slows down, also in the middle of a word;
+// and a gap near the character threshold is left open until a gap surely
+// ends a character, when the doubtful ones are read together with the marks
+// around them (the reading whose patterns the table has wins).
 class KeyedDecoder {
 public:
     explicit KeyedDecoder(DecoderConfig config = {});
@@ -60,7 +63,8 @@ public:
     double unitEstimate() const { return dit_ * (1.0 + ratio_) / 4.0; }
     double gapUnitEstimate() const { return unitEstimate() * (inside_ + between_) / 4.0; }
     // The lengths in frames past which a mark is a dah, a gap ends a
-    // character, a gap ends a word.
+    // character (more likely than not; for a straight key the marks after it
+    // have the last word), a gap ends a word.
     double markThreshold() const;
     double characterThreshold() const;
     double wordThreshold() const;
@@ -71,6 +75,14 @@ public:
 
 private:
     void endCharacter(std::vector<Decoded>& out);
+    void endRun(std::vector<Decoded>& out);
+    // Marks begin..end-1 of the run as one character (or unknown pattern).
+    void emitPiece(std::size_t begin, std::size_t end, std::vector<Decoded>& out) const;
+    void clearRun();
+    // The length in frames past which a gap surely ends a character, and the
+    // logarithm of a gap's length in units below which it surely does not.
+    double runEndThreshold() const;
+    double surelyInside() const;
     void learnMark(bool dah, double length);
     void learnGap(double length);
     void regroupMarks();
@@ -102,9 +114,13 @@ private:
     bool down_ = false;
     bool anyMark_ = false;
     std::int64_t lastEdge_ = 0;
+    // The marks since the last sure character gap, not yet decided: their
+    // pattern, edges and the gaps between them (as the logarithm of their
+    // length in units).
     std::string pattern_;
-    std::int64_t charStart_ = 0;
-    std::int64_t charEnd_ = 0;
+    std::vector<double> runGaps_;
+    std::vector<std::int64_t> runStarts_;
+    std::vector<std::int64_t> runEnds_;
     int charFirstMark_ = 0;
     int markCount_ = 0;
     bool wordBreakDue_ = false;  // a character ended; a word break may follow

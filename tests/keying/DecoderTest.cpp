@@ -237,8 +237,11 @@ TEST(KeyedDecoder, LongHoldDoesNotThrowTheSpeed)
 // off), spacing squeezed to 2 and 5 units, dahs of 2.5 to 3.5 dits, the speed
 // drifting 15 % and set 12-30 WPM. Learning the gaps on their own, the decoder
 // let its character gap run down to a fraction of the true one and read every
-// element as an E or a T; it must stay within 3 points where the timing leaves
-// a decoder anything to read, and never collapse where it leaves little.
+// element as an E or a T. Reading a doubtful gap with the marks after it, it
+// stays within 2 points of the decoder that knows the sender with even
+// jitter, and reads at least as much where gaps overlap (Gaussian jitter,
+// squeezed spacing), since that one splits each gap by its length alone;
+// splitting so itself, it fell 5-12 points behind the roughest of these.
 TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
 {
     struct Case {
@@ -250,10 +253,9 @@ TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
         double allowed;  // points below the decoder that knows the sender
     };
     const Case cases[] = {
-        {0.3, true, 3.0, 3.0, 20.0, 3.0},  {0.3, true, 3.0, 3.5, 30.0, 3.0}, {0.2, true, 2.0, 2.5, 12.0, 3.0},
-        {0.4, false, 3.0, 2.5, 25.0, 3.0}, {0.3, false, 2.0, 3.5, 15.0, 3.0}, {0.2, false, 2.0, 3.0, 30.0, 3.0},
-        // Far rougher: the decoder that knows the sender reads 41-80 % here.
-        {0.3, true, 2.0, 2.5, 20.0, 9.0},  {0.4, false, 2.0, 3.0, 20.0, 12.0},
+        {0.3, true, 3.0, 3.0, 20.0, 0.0},  {0.3, true, 3.0, 3.5, 30.0, 0.0}, {0.2, true, 2.0, 2.5, 12.0, 0.0},
+        {0.4, false, 3.0, 2.5, 25.0, 2.0}, {0.3, false, 2.0, 3.5, 15.0, 2.0}, {0.2, false, 2.0, 3.0, 30.0, 0.0},
+        {0.3, true, 3.0, 2.5, 20.0, 0.0},  {0.3, true, 2.0, 2.5, 20.0, 0.0},  {0.4, false, 2.0, 3.0, 20.0, 0.0},
     };
     for (const Case& c : cases) {
         SendingStyle style{.wpm = c.wpm, .jitter = c.jitter, .drift = 0.15, .seed = 5};
@@ -265,6 +267,47 @@ TEST(KeyedDecoder, ReadsARoughFistNearlyAsWellAsOneThatKnowsTheSender)
         EXPECT_GE(r.ours, r.knowing - c.allowed)
             << (c.gaussian ? "gaussian " : "uniform ") << c.jitter << " spacing " << c.characterGap << " ratio "
             << c.ratio << " at " << c.wpm << " WPM: " << r.ours << " % against " << r.knowing << " %";
+    }
+}
+
+// A gap that could end a character or not is read with the marks after it:
+// two characters run together into a pattern the table lacks are read apart,
+// one character keyed with a long gap inside is read whole. Keyed at exactly
+// the set unit of 1323 frames; in the notation, '.' and '-' are marks a unit
+// apart, ' ' a gap of 3 units, 'a' one of 1.65 and 'b' one of 1.8 (both near
+// the midpoint of 1.73 between a gap inside a character and one after it).
+TEST(KeyedDecoder, ReadsAnAmbiguousGapWithTheMarksAfterIt)
+{
+    struct Case {
+        const char* keyed;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"-----a.", "0E"},   // run together: "-----." is no character
+        {"-.b.-", "X"},      // not N A
+        {"..-b..", "UI"},    // "..-.." is no character either
+        {"-- ---", "MO"},    // a clear character gap stays one
+        {"...a.-", "4"},     // both readings are characters: the nearer one wins
+        {"-----a-----a-----a-", "000T"},  // 16 marks, the longest run held open
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyEdge> edges;
+        double at = 0.0;
+        bool gapDue = false;
+        for (const char* k = c.keyed; *k; ++k) {
+            const char e = *k;
+            if (e == '.' || e == '-') {
+                at += gapDue ? 1323.0 : 0.0;
+                edges.push_back({static_cast<std::int64_t>(at), true});
+                at += e == '.' ? 1323.0 : 3 * 1323.0;
+                edges.push_back({static_cast<std::int64_t>(at), false});
+                gapDue = true;
+            } else {
+                at += (e == ' ' ? 3.0 : e == 'a' ? 1.65 : 1.8) * 1323.0;
+                gapDue = false;
+            }
+        }
+        EXPECT_EQ(decode(edges, {1323.0, true}), c.read) << c.keyed;
     }
 }
 
