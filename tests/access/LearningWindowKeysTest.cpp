@@ -52,6 +52,9 @@ protected:
     {
         SCOPED_TRACE(what);
         ASSERT_TRUE(activate(window));
+        // A user's first key comes a moment after the page shows: what the page
+        // change set going (layout, the charts' first paint) is done by then.
+        QTest::qWait(300);
         int tried = 0;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             const int key = mnemonicKey(button->text());
