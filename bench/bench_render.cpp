@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 using namespace ditmora;
@@ -112,10 +113,11 @@ struct Figure {
     double timesCpu() const { return cpu > 0 ? audio / cpu : 0; }
 };
 
-Figure ours(const QString& folder, const QString& text, render::AudioFormat format)
+Figure ours(const QString& folder, const QString& text, render::AudioFormat format, bool standard = false)
 {
     const QString path = folder + "/ours." + render::extensionOf(format);
     render::RenderSettings settings = at20Wpm();
+    settings.standardKeying = standard;
     const double cpu0 = cpuSeconds();
     const double wall0 = wallSeconds();
     const render::RenderResult result = render::renderToFile(
@@ -167,26 +169,8 @@ void sideBySide(const QString& folder)
         f.open(QIODevice::WriteOnly);
         f.write(text.toLatin1() + "\n");
     }
-    std::printf("\nThe same 200 five-letter groups at 20 WPM, 22050 Hz mono, times real time (CPU, best of 5):\n");
-    const auto best = [](auto run) {
-        Figure top;
-        for (int i = 0; i < 5; ++i) {
-            const Figure f = run();
-            if (f.timesCpu() > top.timesCpu())
-                top = f;
-        }
-        return top;
-    };
-    for (render::AudioFormat format : render::availableFormats()) {
-        const Figure f = best([&] { return ours(folder, text, format); });
-        std::printf("  ditmora  %-5s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n",
-                    render::extensionOf(format).toUtf8().constData(), f.timesCpu(), f.audio, f.cpu,
-                    static_cast<long long>(f.bytes / 1024));
-    }
-    if (program.isEmpty()) {
-        std::printf("  ebook2cw is not installed: no side-by-side figures\n");
-        return;
-    }
+    std::printf("\nThe same 200 five-letter groups at 20 WPM, 22050 Hz mono, times real time (CPU, best of 5;\n"
+                "the runs alternate between the programs, so a busy spell weighs on both alike):\n");
     const struct {
         const char* name;
         QStringList args;
@@ -195,11 +179,39 @@ void sideBySide(const QString& folder)
         {"mp3 at 64 kbit/s", {"-b", "64"}},
         {"ogg", {"-O"}},
     };
-    for (const auto& r : runs) {
-        const Figure f = best([&] { return theirs(folder, program, textFile, r.args); });
-        std::printf("  ebook2cw %-28s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n", r.name, f.timesCpu(),
-                    f.audio, f.cpu, static_cast<long long>(f.bytes / 1024));
+    const std::vector<render::AudioFormat> formats = render::availableFormats();
+    std::vector<Figure> mine(formats.size());
+    // ebook2cw keys with 16-bit samples and standard (PARIS) timing; the
+    // classic keying's 8-bit tone carries quantisation noise that Vorbis spends
+    // bits and time on, so the same keying is shown as well.
+    Figure mineStandardOgg;
+    std::vector<Figure> other(std::size(runs));
+    const auto keepBest = [](Figure& top, const Figure& f) {
+        if (f.timesCpu() > top.timesCpu())
+            top = f;
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            keepBest(mine[i], ours(folder, text, formats[i]));
+        keepBest(mineStandardOgg, ours(folder, text, render::AudioFormat::Ogg, true));
+        if (!program.isEmpty())
+            for (std::size_t i = 0; i < std::size(runs); ++i)
+                keepBest(other[i], theirs(folder, program, textFile, runs[i].args));
     }
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        std::printf("  ditmora  %-5s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n",
+                    render::extensionOf(formats[i]).toUtf8().constData(), mine[i].timesCpu(), mine[i].audio,
+                    mine[i].cpu, static_cast<long long>(mine[i].bytes / 1024));
+    std::printf("  ditmora  ogg, standard keying %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n",
+                mineStandardOgg.timesCpu(), mineStandardOgg.audio, mineStandardOgg.cpu,
+                static_cast<long long>(mineStandardOgg.bytes / 1024));
+    if (program.isEmpty()) {
+        std::printf("  ebook2cw is not installed: no side-by-side figures\n");
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(runs); ++i)
+        std::printf("  ebook2cw %-28s %7.0fx  (%.0f s of sound, %.2f s CPU, %lld KiB)\n", runs[i].name,
+                    other[i].timesCpu(), other[i].audio, other[i].cpu, static_cast<long long>(other[i].bytes / 1024));
 }
 
 void memory(const QString& folder, render::AudioFormat format)
@@ -248,9 +260,14 @@ void bigFile(const QString& folder, bool wordByWord)
 
 }  // namespace
 
-int main()
+// `bench_render side-by-side` runs only the comparison with ebook2cw.
+int main(int argc, char** argv)
 {
     QTemporaryDir dir;
+    if (argc > 1 && std::strcmp(argv[1], "side-by-side") == 0) {
+        sideBySide(dir.path());
+        return 0;
+    }
     for (render::AudioFormat f : render::availableFormats())
         speed(dir.path(), f);
     sideBySide(dir.path());

@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   clang libfuzzer-14-dev libclang-rt-14-dev
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-serialport-dev
-  libsndfile1-dev libsqlite3-dev libmp3lame-dev
+  libsndfile1-dev libsqlite3-dev libmp3lame-dev libvorbis-dev libogg-dev
   xvfb openbox xdotool x11-utils imagemagick qt6ct
   at-spi2-core python3-pyatspi dbus-daemon
   pulseaudio pulseaudio-utils sox

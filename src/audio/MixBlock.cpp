@@ -16,6 +16,13 @@ std::int16_t scaled(std::int32_t v, std::uint16_t gain)
 
 void applyGain(const std::int32_t* stereo, std::int16_t* out, int frames, MasterGain gain)
 {
+    if (gain.left == 65535 && gain.right == 65535) {
+        // Unity (a file, or full volume): the same samples without the 64-bit
+        // scaling, which was a few per cent of writing an Ogg file.
+        for (int i = 0; i < 2 * frames; ++i)
+            out[i] = static_cast<std::int16_t>(std::clamp(stereo[i], -32768, 32767));
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         out[2 * i] = scaled(stereo[2 * i], gain.left);
         out[2 * i + 1] = scaled(stereo[2 * i + 1], gain.right);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "render/Mp3Encoder.h"
+#include "render/VorbisEncoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,10 +178,14 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     if (::stat(QFile::encodeName(final_).constData(), &old) == 0)
         fchmod(fd_, old.st_mode & 07777);
 
-    if (format == AudioFormat::Mp3) {
-        mp3_ = std::make_unique<Mp3Encoder>();
-        if (!mp3_->start(audio::kSampleRate, channels_))
-            return fail(QStringLiteral("%1 cannot be written: the MP3 encoder did not start").arg(shown(path)));
+    if (format == AudioFormat::Mp3)
+        encoder_ = std::make_unique<Mp3Encoder>();
+    else if (format == AudioFormat::Ogg)
+        encoder_ = std::make_unique<VorbisEncoder>();
+    if (encoder_) {
+        if (!encoder_->start(audio::kSampleRate, channels_))
+            return fail(QStringLiteral("%1 cannot be written: the %2 encoder did not start")
+                            .arg(shown(path), descriptionOf(format)));
         return true;
     }
     SF_INFO info{};
@@ -198,19 +203,12 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     } else if (format == AudioFormat::Wav) {
         wavRoom_ = kWavDataLimit;
     }
-    if (format == AudioFormat::Ogg) {
-        // Vorbis quality 0.7 (libsndfile's level is 1 - quality): at its
-        // default 0.4 the tone decodes at 14 dB SNR, here at about 30 dB,
-        // with no measurable cost in speed and some 30 kbit/s of file.
-        double level = 0.3;
-        sf_command(sndfile_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-    }
     return true;
 }
 
 bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 {
-    if (mp3_) {
+    if (encoder_) {
         const std::int16_t* pcm = stereo;
         if (channels_ == 1) {
             mono_.resize(std::size_t(frames));
@@ -218,8 +216,8 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
                 mono_[std::size_t(i)] = stereo[2 * i];
             pcm = mono_.data();
         }
-        if (!mp3_->encode(pcm, frames, encoded_))
-            return fail(QStringLiteral("writing %1 failed: the MP3 encoder refused the sound").arg(shown(path_)));
+        if (!encoder_->encode(pcm, frames, encoded_))
+            return fail(QStringLiteral("writing %1 failed: the encoder refused the sound").arg(shown(path_)));
         if (!writeBytes(encoded_.data(), encoded_.size()))
             return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
         return true;
@@ -252,15 +250,15 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
 
 bool AudioFileWriter::commit()
 {
-    if (mp3_) {
-        // What LAME still holds, then its Info frame over the first frame it
-        // left for it.
-        if (!mp3_->finish(encoded_) || !writeBytes(encoded_.data(), encoded_.size()))
-            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QStringLiteral("the MP3 encoder failed"))));
-        const std::vector<unsigned char> info = mp3_->infoFrame();
-        if (!info.empty() && (lseek(fd_, 0, SEEK_SET) != 0 || !writeBytes(info.data(), info.size())))
+    if (encoder_) {
+        // What the encoder still holds, then what it writes over the file's
+        // start (LAME's Info frame, with the exact length).
+        if (!encoder_->finish(encoded_) || !writeBytes(encoded_.data(), encoded_.size()))
+            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QStringLiteral("the encoder failed"))));
+        const std::vector<unsigned char> header = encoder_->headerRewrite();
+        if (!header.empty() && (lseek(fd_, 0, SEEK_SET) != 0 || !writeBytes(header.data(), header.size())))
             return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
-        mp3_.reset();
+        encoder_.reset();
     } else {
         if (!sndfile_)
             return false;
@@ -291,7 +289,7 @@ bool AudioFileWriter::commit()
 
 void AudioFileWriter::discard()
 {
-    mp3_.reset();
+    encoder_.reset();
     if (sndfile_) {
         sf_close(sndfile_);
         sndfile_ = nullptr;

@@ -13,7 +13,7 @@ struct sf_private_tag;
 
 namespace ditmora::render {
 
-class Mp3Encoder;
+class StreamEncoder;
 
 // What is wrong with a target before anything is rendered to it: not a regular
 // file (a folder, a pipe, a device), a link to nothing, a folder that does not
@@ -69,8 +69,9 @@ private:
     // A plain WAV cannot hold more data than this; the count guards it.
     std::int64_t wavRoom_ = -1;  // -1: no limit
     std::vector<int> buffer_;
-    // MP3 goes through LAME itself (see Mp3Encoder); the rest through libsndfile.
-    std::unique_ptr<Mp3Encoder> mp3_;
+    // MP3 and Ogg go to their encoders directly (see Mp3Encoder and
+    // VorbisEncoder); WAV and FLAC through libsndfile.
+    std::unique_ptr<StreamEncoder> encoder_;
     std::vector<std::int16_t> mono_;
     std::vector<unsigned char> encoded_;
 };

@@ -67,8 +67,8 @@ std::int64_t expectedFileBytes(AudioFormat format, std::int64_t frames, int chan
 
 bool formatAvailable(AudioFormat format)
 {
-    // MP3 is written by LAME itself (and read back by libsndfile).
-    if (format == AudioFormat::Mp3)
+    // MP3 and Ogg are written by LAME and libvorbis themselves.
+    if (format == AudioFormat::Mp3 || format == AudioFormat::Ogg)
         return true;
     SF_INFO info{};
     info.samplerate = audio::kSampleRate;

@@ -50,7 +50,7 @@ bool Mp3Encoder::finish(std::vector<unsigned char>& out)
     return n >= 0;
 }
 
-std::vector<unsigned char> Mp3Encoder::infoFrame()
+std::vector<unsigned char> Mp3Encoder::headerRewrite()
 {
     std::vector<unsigned char> frame(4096);
     const std::size_t n = lame_get_lametag_frame(lame_, frame.data(), frame.size());

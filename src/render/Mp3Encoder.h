@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/StreamEncoder.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,24 +14,21 @@ namespace ditmora::render {
 // not need; LAME's quality 7 encodes a lesson about twice as fast and keeps the
 // tone clean (checked by decoding it). LAME's Info frame carries the encoder
 // delay and padding, so decoders give back the exact length.
-class Mp3Encoder {
+class Mp3Encoder final : public StreamEncoder {
 public:
     Mp3Encoder() = default;
-    ~Mp3Encoder();
+    ~Mp3Encoder() override;
     Mp3Encoder(const Mp3Encoder&) = delete;
     Mp3Encoder& operator=(const Mp3Encoder&) = delete;
 
     static constexpr int kBitrateKbps = 64;
     static constexpr int kQuality = 7;
 
-    bool start(int sampleRate, int channels);
-    // Interleaved 16-bit frames in; the MP3 bytes they complete out (appended
-    // to `out`, which is cleared first).
-    bool encode(const std::int16_t* frames, int count, std::vector<unsigned char>& out);
-    // What the encoder still holds.
-    bool finish(std::vector<unsigned char>& out);
-    // The Info frame to write over the file's first frame once finished.
-    std::vector<unsigned char> infoFrame();
+    bool start(int sampleRate, int channels) override;
+    bool encode(const std::int16_t* frames, int count, std::vector<unsigned char>& out) override;
+    bool finish(std::vector<unsigned char>& out) override;
+    // The Info frame, over the first frame LAME left for it.
+    std::vector<unsigned char> headerRewrite() override;
 
 private:
     lame_global_struct* lame_ = nullptr;
