@@ -103,7 +103,23 @@ CourseWindow::~CourseWindow() = default;
 void CourseWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
+    auto* settingsRow = new QHBoxLayout;
+    root->addLayout(settingsRow);
+    settingsRow->addWidget(buildLessonBox(), 1);
+    LabelCourseNotice = new QLabel(this);
+    LabelCourseNotice->setObjectName("LabelCourseNotice");
+    ui::markResultArea(LabelCourseNotice, tr("Course notice"));
+    LabelCourseNotice->setTextFormat(Qt::PlainText);  // quotes the settings file
+    LabelCourseNotice->setWordWrap(true);
+    LabelCourseNotice->hide();
+    root->addWidget(LabelCourseNotice);
+    settingsRow->addWidget(buildSoundBox(), 1);
+    buildSessionControls(*root);
+    connectControls();
+}
 
+QGroupBox* CourseWindow::buildLessonBox()
+{
     auto* lessonBox = new QGroupBox(tr("Lesson"), this);
     auto* lessonForm = new QFormLayout(lessonBox);
     SpinLesson = new QSpinBox(lessonBox);
@@ -134,17 +150,11 @@ void CourseWindow::buildControls()
     EditOwnOrder->setAccessibleName(tr("Own order of the characters"));
     EditOwnOrder->setPlaceholderText(tr("e.g. K M R S U A P T L O"));
     lessonForm->addRow(tr("O&wn order:"), EditOwnOrder);
-    auto* settingsRow = new QHBoxLayout;
-    settingsRow->addWidget(lessonBox, 1);
-    root->addLayout(settingsRow);
-    LabelCourseNotice = new QLabel(this);
-    LabelCourseNotice->setObjectName("LabelCourseNotice");
-    ui::markResultArea(LabelCourseNotice, tr("Course notice"));
-    LabelCourseNotice->setTextFormat(Qt::PlainText);  // quotes the settings file
-    LabelCourseNotice->setWordWrap(true);
-    LabelCourseNotice->hide();
-    root->addWidget(LabelCourseNotice);
+    return lessonBox;
+}
 
+QGroupBox* CourseWindow::buildSoundBox()
+{
     auto* speedBox = new QGroupBox(tr("Sound"), this);
     auto* speedForm = new QFormLayout(speedBox);
     SpinCharacterWpm = new QSpinBox(speedBox);
@@ -186,8 +196,11 @@ void CourseWindow::buildControls()
     ChkAutoAdvance->setObjectName("ChkAutoAdvance");
     ChkAutoAdvance->setAccessibleName(tr("Go to the next lesson automatically at 90 percent"));
     speedForm->addRow(ChkAutoAdvance);
-    settingsRow->addWidget(speedBox, 1);
+    return speedBox;
+}
 
+void CourseWindow::buildSessionControls(QVBoxLayout& root)
+{
     auto* buttons = new QHBoxLayout;
     BtnStart = new QPushButton(tr("&Start"), this);
     BtnStart->setObjectName("BtnStart");
@@ -208,7 +221,7 @@ void CourseWindow::buildControls()
     buttons->addWidget(BtnStop);
     buttons->addWidget(BtnCheck);
     buttons->addWidget(LabelProgress, 1);
-    root->addLayout(buttons);
+    root.addLayout(buttons);
 
     auto* copyLabel = new QLabel(tr("Cop&y what you hear:"), this);
     EditCopy = new QPlainTextEdit(this);
@@ -222,8 +235,8 @@ void CourseWindow::buildControls()
     EditCopy->setMinimumHeight(70);
     EditCopy->installEventFilter(this);
     copyLabel->setBuddy(EditCopy);
-    root->addWidget(copyLabel);
-    root->addWidget(EditCopy, 1);
+    root.addWidget(copyLabel);
+    root.addWidget(EditCopy, 1);
 
     TextResult = new QTextEdit(this);
     TextResult->setObjectName("TextResult");
@@ -235,7 +248,7 @@ void CourseWindow::buildControls()
     // the sent row; the editor must not break them again.
     TextResult->setLineWrapMode(QTextEdit::NoWrap);
     TextResult->viewport()->installEventFilter(this);
-    root->addWidget(TextResult, 1);
+    root.addWidget(TextResult, 1);
     LabelAccuracy = new QLabel(this);
     LabelAccuracy->setObjectName("LabelAccuracy");
     ui::markResultArea(LabelAccuracy, tr("Accuracy of the copy"));
@@ -253,8 +266,11 @@ void CourseWindow::buildControls()
     resultRow->addWidget(LabelAccuracy);
     resultRow->addWidget(LabelTrouble, 1);
     resultRow->addWidget(BtnNextLesson);
-    root->addLayout(resultRow);
+    root.addLayout(resultRow);
+}
 
+void CourseWindow::connectControls()
+{
     for (QSpinBox* spin : {SpinLesson, SpinCharacterWpm, SpinEffectiveWpm})
         connect(spin, &QSpinBox::valueChanged, this, &CourseWindow::takeControls);
     for (QDoubleSpinBox* spin : {SpinRiseMs, SpinMinutes})

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTextEdit;
 class QTimer;
+class QVBoxLayout;
 
 namespace ditmora::audio {
 class AudioEngine;
@@ -107,6 +109,10 @@ protected:
 
 private:
     void buildControls();
+    QGroupBox* buildLessonBox();
+    QGroupBox* buildSoundBox();
+    void buildSessionControls(QVBoxLayout& root);
+    void connectControls();
     void showSettings();
     void takeControls();
     void takeOwnOrder();

@@ -122,7 +122,7 @@ SendingWindow::~SendingWindow()
     qApp->removeEventFilter(this);
 }
 
-void SendingWindow::buildControls()
+QGroupBox* SendingWindow::buildTextBox()
 {
     ComboSource = new QComboBox;
     ComboSource->setObjectName("ComboSource");
@@ -158,7 +158,11 @@ void SendingWindow::buildControls()
     textForm->addRow(buddyLabel(tr("&Count:"), SpinCount), SpinCount);
     textForm->addRow(buddyLabel(tr("&Own text:"), EditOwnText), EditOwnText);
     textForm->addRow(BtnNewText);
+    return textBox;
+}
 
+QGroupBox* SendingWindow::buildKeyBox()
+{
     ComboKeyer = new QComboBox;
     ComboKeyer->setObjectName("ComboKeyer");
     ComboKeyer->setAccessibleName(tr("Key"));
@@ -219,6 +223,13 @@ void SendingWindow::buildControls()
     keyForm->addRow(buddyLabel(tr("Stuck a&fter (s):"), SpinStuck), SpinStuck);
     keyForm->addRow(buddyLabel(tr("Sid&etone block:"), ComboBlock), ComboBlock);
     keyForm->addRow(memoryRow);
+    return keyBox;
+}
+
+void SendingWindow::buildControls()
+{
+    QGroupBox* textBox = buildTextBox();
+    QGroupBox* keyBox = buildKeyBox();
 
     BtnStart = new QPushButton(tr("&Start"));
     BtnStart->setObjectName("BtnStart");
@@ -239,7 +250,7 @@ void SendingWindow::buildControls()
     LabelDecoded->setAccessibleName(tr("The text read from the key"));
     LabelDecoded->setTextFormat(Qt::PlainText);
     LabelDecoded->setWordWrap(true);
-    LabelDecoded->setFont(big);
+    LabelDecoded->setFont(LabelText->font());  // as large as the text to send
     TextResult = new QPlainTextEdit;
     TextResult->setObjectName("TextResult");
     TextResult->setAccessibleName(tr("Result of the sitting"));
@@ -274,7 +285,12 @@ void SendingWindow::buildControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(Scroll);
+    connectControls();
+    refreshPorts();
+}
 
+void SendingWindow::connectControls()
+{
     connect(BtnNewText, &QPushButton::clicked, this, &SendingWindow::newText);
     connect(BtnRefreshPorts, &QPushButton::clicked, this, &SendingWindow::refreshPorts);
     connect(BtnStart, &QPushButton::clicked, this, &SendingWindow::startSending);
@@ -291,7 +307,6 @@ void SendingWindow::buildControls()
             newText();
     });
     connect(SpinWpm, &QSpinBox::valueChanged, this, [this](int wpm) { Strip->setUnitFrames(1.2 / wpm * audio::kSampleRate); });
-    refreshPorts();
 }
 
 void SendingWindow::refreshPorts()

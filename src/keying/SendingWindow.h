@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QScrollArea;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -108,6 +109,9 @@ protected:
 
 private:
     void buildControls();
+    QGroupBox* buildTextBox();
+    QGroupBox* buildKeyBox();
+    void connectControls();
     void fitToScreen();
     void refreshPorts();
     void loadSettings();

@@ -114,7 +114,7 @@ StatsWindow::~StatsWindow()
     reading_ = nullptr;
 }
 
-void StatsWindow::build()
+QHBoxLayout* StatsWindow::buildFilters()
 {
     ComboKind = new QComboBox;
     ComboKind->setObjectName("ComboKind");
@@ -156,35 +156,11 @@ void StatsWindow::build()
     filters->addWidget(BtnExportCsv);
     filters->addWidget(BtnImportCsv);
     filters->addWidget(BtnResetHistory);
+    return filters;
+}
 
-    LabelNext = new QLabel;
-    LabelNext->setObjectName("LabelNext");
-    ui::markResultArea(LabelNext, tr("What to practise next"));
-    LabelNext->setTextFormat(Qt::PlainText);
-    LabelNext->setWordWrap(true);
-    BtnDrillWeak = new QPushButton(tr("&Drill the weakest"));
-    BtnDrillWeak->setObjectName("BtnDrillWeak");
-    BtnDrillWeak->setAccessibleName(tr("Drill the weakest characters"));
-    BtnDrillWeak->setEnabled(false);
-    auto* next = new QHBoxLayout;
-    next->addWidget(LabelNext, 1);
-    next->addWidget(BtnDrillWeak);
-
-    LabelSummary = new QLabel;
-    LabelSummary->setObjectName("LabelSummary");
-    ui::markResultArea(LabelSummary, tr("Summary"));
-    LabelSummary->setTextFormat(Qt::PlainText);
-    LabelSummary->setWordWrap(true);
-    LabelProblem = new QLabel;
-    LabelProblem->setObjectName("LabelProblem");
-    ui::markResultArea(LabelProblem, tr("History problem"));
-    LabelProblem->setTextFormat(Qt::PlainText);
-    LabelProblem->setWordWrap(true);
-    // The whole message, as long as it is: the main window shows it cut short
-    // and points here.
-    LabelProblem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    LabelProblem->hide();
-
+QTabWidget* StatsWindow::buildTabs()
+{
     TableCharacters = makeTable("TableCharacters", tr("Figures per character"),
                                 {tr("Character"), tr("Sent"), tr("Accuracy %"), tr("Median ms")});
     TableCharacters->setSortingEnabled(true);
@@ -215,6 +191,41 @@ void StatsWindow::build()
     TabsStats->addTab(ChartProgress, tr("&Progress"));
     TabsStats->addTab(buildSittingsPage(), tr("&Sittings"));
     TabsStats->addTab(TableLessons, tr("&Lessons"));
+    return TabsStats;
+}
+
+void StatsWindow::build()
+{
+    QHBoxLayout* filters = buildFilters();
+    LabelNext = new QLabel;
+    LabelNext->setObjectName("LabelNext");
+    ui::markResultArea(LabelNext, tr("What to practise next"));
+    LabelNext->setTextFormat(Qt::PlainText);
+    LabelNext->setWordWrap(true);
+    BtnDrillWeak = new QPushButton(tr("&Drill the weakest"));
+    BtnDrillWeak->setObjectName("BtnDrillWeak");
+    BtnDrillWeak->setAccessibleName(tr("Drill the weakest characters"));
+    BtnDrillWeak->setEnabled(false);
+    auto* next = new QHBoxLayout;
+    next->addWidget(LabelNext, 1);
+    next->addWidget(BtnDrillWeak);
+
+    LabelSummary = new QLabel;
+    LabelSummary->setObjectName("LabelSummary");
+    ui::markResultArea(LabelSummary, tr("Summary"));
+    LabelSummary->setTextFormat(Qt::PlainText);
+    LabelSummary->setWordWrap(true);
+    LabelProblem = new QLabel;
+    LabelProblem->setObjectName("LabelProblem");
+    ui::markResultArea(LabelProblem, tr("History problem"));
+    LabelProblem->setTextFormat(Qt::PlainText);
+    LabelProblem->setWordWrap(true);
+    // The whole message, as long as it is: the main window shows it cut short
+    // and points here.
+    LabelProblem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LabelProblem->hide();
+
+    buildTabs();
 
     // Everything in one scrolled page: on a screen too small for the window's
     // controls (1024x600, or scale 2 on a laptop) the page scrolls, and the
@@ -236,6 +247,12 @@ void StatsWindow::build()
     root->addWidget(LabelSummary);
     scroll->setWidget(page);
 
+    connectControls();
+    showProblem({});
+}
+
+void StatsWindow::connectControls()
+{
     connect(ComboKind, &QComboBox::currentIndexChanged, this, &StatsWindow::applyFilters);
     connect(ComboPeriod, &QComboBox::currentIndexChanged, this, &StatsWindow::applyFilters);
     connect(BtnExportCsv, &QPushButton::clicked, this, &StatsWindow::exportClicked);
@@ -254,7 +271,6 @@ void StatsWindow::build()
         else
             stale_ = true;
     });
-    showProblem({});
 }
 
 QWidget* StatsWindow::buildSittingsPage()

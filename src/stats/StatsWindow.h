@@ -8,6 +8,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -80,6 +81,9 @@ protected:
 
 private:
     void build();
+    QHBoxLayout* buildFilters();
+    QTabWidget* buildTabs();
+    void connectControls();
     QWidget* buildSittingsPage();
     void showProblem(const QString& text);
     void showFigures(bool ok, HistoryFigures& figures, const QString& problem);
