@@ -67,40 +67,15 @@ void waitFor(int msLong)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-}  // namespace
+struct Press {
+    Clock::time_point injected;
+    Clock::time_point claimedHeard;
+    int reported = -1;
+};
 
-int main(int argc, char** argv)
+std::vector<Press> pressAfterEachSound(stats::DrillWindow& drill)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const std::string driver = std::getenv("SDL_AUDIODRIVER");
-    audio::AudioEngine engine;
-    engine.open(-1);
-    bench::ServerRecording server;
-    const bool recording = driver == "pulseaudio" && server.start();
-    waitFor(500);
-
-    stats::LearnerHistory history(folder.path() + "/history.sqlite");
-    // The drill keys with the standard timing unless "classic" is asked for.
-    const bool classic = argc > 1 && std::string(argv[1]) == "classic";
-    stats::DrillWindow::Sound sound{kWpm, 600};
-    sound.settingsFile = folder.path() + "/ditmora.ini";
-    {
-        QFile ini(sound.settingsFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(classic ? "[Drill]\nTiming=classic\n" : "[Drill]\nTiming=standard\n");
-    }
-    stats::DrillWindow drill(engine, history, sound);
-    drill.show();
-
     std::mt19937 rng(5);
-    struct Press {
-        Clock::time_point injected;
-        Clock::time_point claimedHeard;
-        int reported = -1;
-    };
     std::vector<Press> presses;
     // The press is aimed at the engine's heard moment plus a delay. While an
     // output starts (the drill opens it in short blocks) that moment is the
@@ -144,30 +119,13 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     drill.stop();
     waitFor(800);
+    return presses;
+}
 
-    std::printf("Character drill, %d characters at %d WPM, %s timing, key pressed 200-400 ms after the sound "
-                "(driver %s)\n",
-                int(presses.size()), kWpm, classic ? "classic" : "standard", driver.c_str());
-    std::vector<double> own;
-    for (const Press& p : presses)
-        own.push_back(std::abs(p.reported - ms(p.injected - p.claimedHeard)));
-    const bench::Stats o = bench::stats(own);
-    std::printf("  reported vs. injected, from the engine's heard moment: median %.2f ms, p99 %.2f, worst %.2f ms\n",
-                o.median, o.p99, o.worst);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        if (own[i] > 20.0)
-            std::printf("    press %zu: reported %d ms, injected %.1f ms after the heard moment\n", i + 1,
-                        presses[i].reported, ms(presses[i].injected - presses[i].claimedHeard));
-    }
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        if (own[i] > 20.0)
-            std::printf("    press %zu: reported %d ms, injected %.1f ms after the heard moment\n", i + 1,
-                        presses[i].reported, ms(presses[i].injected - presses[i].claimedHeard));
-    }
-    if (!recording) {
-        std::printf("  (no recording of a sound server: run through scripts/bench-pulse.sh for the full figure)\n");
-        return 0;
-    }
+// The true reaction: each press against the end of its sound as parec
+// recorded it.
+void compareWithRecording(const bench::ServerRecording& server, const std::vector<Press>& presses)
+{
     const std::vector<std::int16_t> samples = server.samples();
     // Characters are far apart (the answer, then a pause): 150 ms of quiet ends one.
     const std::vector<std::int64_t> ends = soundEnds(samples, 22050 * 150 / 1000);
@@ -198,5 +156,55 @@ int main(int argc, char** argv)
     std::printf("  reported vs. true reaction (sound end as recorded by parec): median %.2f ms, p99 %.2f, worst %.2f ms\n",
                 e.median, e.p99, e.worst);
     std::printf("  engine's heard moment minus the recorded end: median %.2f ms, worst %.2f ms\n", c.median, c.worst);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const std::string driver = std::getenv("SDL_AUDIODRIVER");
+    audio::AudioEngine engine;
+    engine.open(-1);
+    bench::ServerRecording server;
+    const bool recording = driver == "pulseaudio" && server.start();
+    waitFor(500);
+
+    stats::LearnerHistory history(folder.path() + "/history.sqlite");
+    // The drill keys with the standard timing unless "classic" is asked for.
+    const bool classic = argc > 1 && std::string(argv[1]) == "classic";
+    stats::DrillWindow::Sound sound{kWpm, 600};
+    sound.settingsFile = folder.path() + "/ditmora.ini";
+    {
+        QFile ini(sound.settingsFile);
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(classic ? "[Drill]\nTiming=classic\n" : "[Drill]\nTiming=standard\n");
+    }
+    stats::DrillWindow drill(engine, history, sound);
+    drill.show();
+
+    const std::vector<Press> presses = pressAfterEachSound(drill);
+    std::printf("Character drill, %d characters at %d WPM, %s timing, key pressed 200-400 ms after the sound "
+                "(driver %s)\n",
+                int(presses.size()), kWpm, classic ? "classic" : "standard", driver.c_str());
+    std::vector<double> own;
+    for (const Press& p : presses)
+        own.push_back(std::abs(p.reported - ms(p.injected - p.claimedHeard)));
+    const bench::Stats o = bench::stats(own);
+    std::printf("  reported vs. injected, from the engine's heard moment: median %.2f ms, p99 %.2f, worst %.2f ms\n",
+                o.median, o.p99, o.worst);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] > 20.0)
+            std::printf("    press %zu: reported %d ms, injected %.1f ms after the heard moment\n", i + 1,
+                        presses[i].reported, ms(presses[i].injected - presses[i].claimedHeard));
+    }
+    if (!recording) {
+        std::printf("  (no recording of a sound server: run through scripts/bench-pulse.sh for the full figure)\n");
+        return 0;
+    }
+    compareWithRecording(server, presses);
     return 0;
 }
