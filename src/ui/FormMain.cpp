@@ -24,6 +24,7 @@
 #include "ui/Contrast.h"
 #include "ui/DeviceIcons.h"
 #include "ui/Display.h"
+#include "ui/FormMainColumns.h"
 #include "ui/FitLabel.h"
 #include "ui/FontScale.h"
 #include "ui/MouseHook.h"
@@ -388,14 +389,9 @@ void FormMain::buildPanel()
     PanelMain->setFixedHeight(NormalPanelHeight);
     PanelMain->setAutoFillBackground(true);
 
-    // Extra width goes mostly to the first column, where the text box grows.
-    auto* columns = new QHBoxLayout;
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(8);
-    columns->addWidget(buildParameterColumn(), 3, Qt::AlignTop);
-    columns->addWidget(buildSetColumn(), 2, Qt::AlignTop);
-    columns->addWidget(buildSoundAndViewBlock(), 2, Qt::AlignTop);
-
+    QWidget* parameters = buildParameterColumn();
+    QWidget* sets = buildSetColumn();
+    QWidget* soundAndView = buildSoundAndViewBlock();
     buildSelfTestBox();
 
     // The columns scroll when the window is made narrower than they need, so the
@@ -405,7 +401,6 @@ void FormMain::buildPanel()
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(8, 8, 8, 4);
     contentLayout->setSpacing(6);
-    contentLayout->addLayout(columns);
     contentLayout->addWidget(GroupBoxTest);
     contentLayout->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -413,6 +408,8 @@ void FormMain::buildPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // Extra width goes mostly to the first column, where the text box grows.
+    panelColumns = new ColumnFlow(*scroll, *contentLayout, 8, {{parameters, 3}, {sets, 2}, {soundAndView, 2}});
 
     auto* panelLayout = new QVBoxLayout(PanelMain);
     panelLayout->setContentsMargins(0, 0, 0, 0);
