@@ -410,6 +410,12 @@ void FormMain::buildPanel()
     scroll->setWidget(content);
     // Extra width goes mostly to the first column, where the text box grows.
     panelColumns = new ColumnFlow(*scroll, *contentLayout, 8, {{parameters, 3}, {sets, 2}, {soundAndView, 2}});
+    new ColumnFlow(*scroll, *static_cast<QBoxLayout*>(GroupBoxTest->layout()), 3,
+                   {{ToggleBoxStartTest, 0, Qt::AlignTop},
+                    {GroupBoxTestIO, 1, {}},
+                    {GroupBoxScore, 0, {}},
+                    {StringGrid1, 0, {}},
+                    {GroupBoxTestOPT, 0, Qt::AlignTop}});
 
     auto* panelLayout = new QVBoxLayout(PanelMain);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -810,14 +816,10 @@ void FormMain::buildSelfTestBox()
     for (int i = 0; i < options.size(); ++i)
         opts->addWidget(options[i], i, 0);
 
-    auto* test = new QHBoxLayout(GroupBoxTest);
+    // Its parts go side by side (or in rows on a narrow panel: see buildPanel).
+    auto* test = new QVBoxLayout(GroupBoxTest);
     test->setContentsMargins(4, 2, 4, 2);
     test->setSpacing(3);
-    test->addWidget(ToggleBoxStartTest, 0, Qt::AlignTop);
-    test->addWidget(GroupBoxTestIO, 1);
-    test->addWidget(GroupBoxScore);
-    test->addWidget(StringGrid1);
-    test->addWidget(GroupBoxTestOPT, 0, Qt::AlignTop);
     GroupBoxTest->hide();
 }
 

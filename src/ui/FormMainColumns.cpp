@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLayoutItem>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -30,8 +31,9 @@ ColumnFlow::ColumnFlow(QScrollArea& scroll, QBoxLayout& page, int spacing, std::
 {
     build({int(columns_.size())});
     scroll_.installEventFilter(this);
-    if (QWidget* content = page_.parentWidget())
-        content->installEventFilter(this);
+    for (QWidget* watched : {scroll_.widget(), page_.parentWidget()})
+        if (watched)
+            watched->installEventFilter(this);
 }
 
 bool ColumnFlow::eventFilter(QObject* watched, QEvent* event)
@@ -46,16 +48,25 @@ bool ColumnFlow::eventFilter(QObject* watched, QEvent* event)
 void ColumnFlow::arrange()
 {
     std::vector<int> widths;
+    // As a layout takes them: a fixed or a set minimum width counts, not only the hint.
     for (const Column& c : columns_)
-        widths.push_back(c.widget->minimumSizeHint().width());
+        widths.push_back(QWidgetItem(c.widget).minimumSize().width());
+    // Everything beside the page's columns across the scroll area's widget:
+    // the page's margins and those of the groups around it.
+    const QWidget* content = scroll_.widget();
     const QMargins margins = page_.contentsMargins();
-    const int room = scroll_.width() - margins.left() - margins.right();
+    const int beside = content && page_.geometry().isValid()
+        ? content->width() - page_.geometry().width() + margins.left() + margins.right()
+        : margins.left() + margins.right();
+    // The scroll bar beside a panel taller than its place takes its width from
+    // the room; columns in rows always make the panel that tall.
+    const int scrollBar = scroll_.verticalScrollBar()->sizeHint().width();
+    const int room = scroll_.width() - beside;
+    const int roomBesideBar = room - scrollBar;
     const int oneRow = std::accumulate(widths.begin(), widths.end(), 0) + spacing_ * (int(widths.size()) - 1);
-    // Columns in rows are taller than the panel, and the scroll bar beside them
-    // takes its width from the room.
-    const std::vector<int> perRow = oneRow <= room
+    const std::vector<int> perRow = oneRow <= (scroll_.verticalScrollBar()->isVisible() ? roomBesideBar : room)
         ? std::vector<int>{int(widths.size())}
-        : ColumnRows(widths, spacing_, room - scroll_.verticalScrollBar()->sizeHint().width());
+        : ColumnRows(widths, spacing_, roomBesideBar);
     if (perRow != perRow_)
         build(perRow);
 }
@@ -75,7 +86,7 @@ void ColumnFlow::build(const std::vector<int>& perRow)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spacing_);
         for (int i = 0; i < count && next < columns_.size(); ++i, ++next)
-            row->addWidget(columns_[next].widget, columns_[next].stretch, Qt::AlignTop);
+            row->addWidget(columns_[next].widget, columns_[next].stretch, columns_[next].alignment);
         page_.insertLayout(int(rows_.size()), row);
         rows_.push_back(row);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <Qt>
 
 #include <vector>
 
@@ -24,9 +25,11 @@ public:
     struct Column {
         QWidget* widget;
         int stretch;
+        Qt::Alignment alignment = Qt::AlignTop;
     };
-    // Lays the columns out at the top of `page`, the layout of the scroll area's
-    // widget, whose left and right margins it takes into account.
+    // Lays the columns out at the top of `page`, a layout inside the scroll
+    // area's widget (the widget's own, or a group's further in); what lies
+    // beside the page in the scroll area (margins, frames) is kept clear.
     ColumnFlow(QScrollArea& scroll, QBoxLayout& page, int spacing, std::vector<Column> columns);
 
     int rowCount() const { return int(rows_.size()); }

@@ -90,13 +90,16 @@ TEST_F(SmallScreenTest, ThePanelNeverScrollsSideways)
     for (const SmallScreen& screen : kScreens) {
         const QSize size = openedOn(screen.area);
         resizeTo(size);
-        // Each set of groups the panel can show.
+        // Each set of groups the panel can show, and the self test's panel.
         for (QRadioButton* choice : {form->RadioButtonSeqTest, form->RadioButtonFile, form->RadioButtonRndTest}) {
+            const bool selfTest = choice == form->RadioButtonRndTest;
             choice->setChecked(true);
+            form->GroupBoxTest->setVisible(selfTest);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             SCOPED_TRACE(::testing::Message() << screen.what << ", window " << size.width() << "x" << size.height()
-                                              << ", " << choice->objectName().toStdString());
+                                              << ", " << choice->objectName().toStdString()
+                                              << (selfTest ? " with the self test" : ""));
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
             const int room = scroll->viewport()->width();
             for (QGroupBox* box : scroll->widget()->findChildren<QGroupBox*>()) {
@@ -107,6 +110,7 @@ TEST_F(SmallScreenTest, ThePanelNeverScrollsSideways)
                 EXPECT_LE(left + box->width(), room) << box->objectName().toStdString();
             }
         }
+        form->GroupBoxTest->hide();
     }
 }
 
