@@ -12,6 +12,12 @@
 // Run with QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, or through a
 // PulseAudio server with SDL_AUDIODRIVER=pulseaudio (scripts/bench-pulse.sh
 // starts a private one with a null sink, idle and with three busy processes).
+//
+//   bench_in_step [ROUNDS [BLOCK [PAREC_MS]]]
+// ROUNDS of part 3 (5); BLOCK: the output's block in frames, the played
+// exercises' 2048 by default, or a live use's (at most 512); PAREC_MS: the
+// latency parec asks of the server (2 ms keeps the sink at low latency, as a
+// sound card is; 0 leaves the sink at the latency the program's stream asks).
 #include "BenchSupport.h"
 #include "BenchStats.h"
 #include "ServerRecording.h"
@@ -36,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -198,7 +205,10 @@ int main(int argc, char** argv)
     // running as a sound card does. (An idle null sink runs at its largest
     // latency and starts pulling a new stream only after up to two seconds.)
     ServerRecording server;
-    const bool recording = driver == "pulseaudio" && server.start();
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int block = argc > 2 ? std::atoi(argv[2]) : audio::kPlayBlockFrames;
+    const int parecMs = argc > 3 ? std::atoi(argv[3]) : 2;
+    const bool recording = driver == "pulseaudio" && server.start(parecMs);
     if (driver == "pulseaudio" && !recording)
         std::printf("parec could not be started: no recording of the server's output\n");
     waitFor(300);
@@ -207,9 +217,13 @@ int main(int argc, char** argv)
     engine.open(-1);
     ui::FormMain form(engine);
     form.show();
+    std::unique_ptr<audio::AudioEngine::LiveUse> live;
+    if (block > 0 && block <= audio::kBlockFrames)
+        live = engine.beginLiveUse(block);
     // A newly opened stream may take a while before the server pulls it.
     waitFor(2500);
-    std::printf("Audio: driver %s, output open: %s\n", driver.c_str(), engine.lastError().empty() ? "yes" : "no");
+    std::printf("Audio: driver %s, output open: %s, blocks of %d frames, parec latency %d ms\n", driver.c_str(),
+                engine.lastError().empty() ? "yes" : "no", engine.outputBlockFrames(), parecMs);
 
     // --- 1 and 2: a recorded run -------------------------------------------------
     TapCapture tap(engine);
@@ -287,7 +301,6 @@ int main(int argc, char** argv)
     form.SpinEditRpt->setValue(1);
     form.EditText->setText("E");
     std::vector<double> toStart, toStartServer;
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer wait;
         wait.start();

@@ -1,11 +1,12 @@
 // The sections of the settings file that the course, the standard timing,
-// sending practice and the audio export keep, as a hand edit, a damaged disk or
+// sending practice, the character drill and the audio export keep, as a hand edit, a damaged disk or
 // another program may leave them. Besides "no crash": every value read is in
 // its range whatever the file says, what is written back reads the same again,
 // and an own order that is refused is empty (it can never teach a lesson).
 #include "app/IniFile.h"
 #include "course/CourseSettings.h"
 #include "keying/KeyingSettings.h"
+#include "stats/DrillWindowSettings.h"
 #include "ui/ExportAudioWindowSettings.h"
 
 #include <algorithm>
@@ -85,6 +86,23 @@ void checkKeying(const app::IniFile& ini)
     check(keying::readKeyingSettings(saved) == k);
 }
 
+void checkDrill(const app::IniFile& ini, int mainWindowWpm)
+{
+    using stats::DrillSettings;
+    // The speed falls back to the main window's, which may itself be anything.
+    stats::DrillSettings fallback;
+    fallback.wpm = mainWindowWpm;
+    const DrillSettings d = stats::readDrillSettings(ini, fallback);
+    check(d.wpm >= DrillSettings::kMinWpm && d.wpm <= DrillSettings::kMaxWpm);
+    check(d.set == stats::DrillSet::Letters || d.set == stats::DrillSet::LettersDigits || d.set == stats::DrillSet::All
+          || d.set == stats::DrillSet::KochLesson);
+    check(d.timing == stats::DrillTiming::Standard || d.timing == stats::DrillTiming::Classic);
+    app::IniFile saved;
+    stats::writeDrillSettings(saved, d);
+    const DrillSettings again = stats::readDrillSettings(saved, DrillSettings{});
+    check(again.wpm == d.wpm && again.set == d.set && again.timing == d.timing);
+}
+
 void checkExport(const app::IniFile& ini)
 {
     using ui::ExportChoices;
@@ -109,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.loadData(text);
     checkCourse(ini);
     checkKeying(ini);
+    checkDrill(ini, size > 0 ? int(data[0]) - 64 : 20);
     checkExport(ini);
     // The raw input as an own order, as the course window's field takes it.
     checkOrder(text.substr(0, 256));

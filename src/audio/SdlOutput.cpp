@@ -8,17 +8,39 @@ namespace ditmora::audio {
 
 namespace {
 
-// The dummy and disk drivers "play" a block the moment it is mixed. A real
-// device plays it once the block before it has drained: one device block later.
-std::int64_t outputLatencyFrames(const char* driver, int blockFrames)
+// PulseAudio's default for the size of each request a stream gets: 20 ms, or a
+// quarter of the stream's buffer where that is shorter.
+std::int64_t pulseRequestFrames(int blockFrames)
 {
-    const std::string name = driver ? driver : "";
-    if (name == "dummy" || name == "disk")
-        return 0;
-    return blockFrames;
+    return std::min<std::int64_t>(blockFrames / 4, std::int64_t(kSampleRate) * 20 / 1000);
 }
 
 }  // namespace
+
+std::int64_t outputLatencyFrames(const char* driver, int blockFrames)
+{
+    const std::string name = driver ? driver : "";
+    // The dummy and disk drivers "play" a block the moment it is mixed.
+    if (name == "dummy" || name == "disk")
+        return 0;
+    if (name == "pulseaudio") {
+        // SDL asks the server for a total latency of one block and hands it each
+        // block as soon as the one before is taken. The server splits that
+        // latency: it asks the sink for (block - 2 requests) / 2 and keeps the
+        // rest in the stream's own buffer, which a block just mixed waits
+        // behind. The sink's part is at most what was asked and often far less
+        // (a null sink, a sink another program runs at a lower latency), so the
+        // sound is reckoned heard once the stream's buffer has played: where
+        // the sink holds more, the display leads the sound by at most the
+        // sink's part (6 ms with 512-frame blocks, 26 ms with 2048), as a light
+        // does the sound it belongs to.
+        const std::int64_t sinkPart = std::max<std::int64_t>(0, (blockFrames - 2 * pulseRequestFrames(blockFrames)) / 2);
+        return blockFrames - sinkPart;
+    }
+    // A device without a server plays a block once the one before it has
+    // drained: one block later.
+    return blockFrames;
+}
 
 SdlAudioSystem::SdlAudioSystem()
 {

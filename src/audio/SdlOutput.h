@@ -10,6 +10,10 @@
 
 namespace ditmora::audio {
 
+// How many frames after it is mixed a block's first frame is heard, on an
+// output of SDL's `driver` pulling blocks of `blockFrames`.
+std::int64_t outputLatencyFrames(const char* driver, int blockFrames);
+
 // Holds SDL's audio subsystem for as long as it lives. SDL counts these, so the
 // engine's use does not disturb anyone else's.
 class SdlAudioSystem {

@@ -38,7 +38,8 @@ const std::vector<OptionSpec>& options()
                                 "conjugations, or all"},
         {"--koch", 0, "N", "Koch lesson N as the course plays it: the new character keyed five\n"
                            "times after its name, then the groups, in standard keying at the\n"
-                           "course's speeds (20 WPM characters, 15 WPM effective) unless given"},
+                           "course's speeds unless given: those set in the course window, else\n"
+                           "20 WPM characters, 15 WPM effective, Farnsworth"},
         {"--order", 0, "NAME", "the Koch course's order: lcwo (K M U R E S ..., the default), second\n"
                                "(K M R S U A ...) or own (with --own-order)"},
         {"--own-order", 0, "CHARS", "the characters of your own order, in turn (with --order own)"},
@@ -49,7 +50,7 @@ const std::vector<OptionSpec>& options()
         {"--minutes", 0, "M", "length of a random or sequence set or a Koch lesson, above 0 up to\n"
                               "1440 (default 5)"},
         {"--wpm", 0, "N", "speed in words per minute, 5..45 (default 18); the character speed,\n"
-                          "5..60, in standard keying (default 20 with --koch)"},
+                          "5..60, in standard keying (with --koch, the course's)"},
         {"--effective", 0, "S", "effective speed in WPM, 5 up to --wpm: the gaps are stretched\n"
                                 "(standard keying)"},
         {"--farnsworth", 0, nullptr, "stretch character and word gaps, 3 : 7 (ARRL; the default)"},
@@ -289,22 +290,21 @@ void readSource(Reader& r, RenderArguments& out, bool stdinIsTerminal)
     source.wordByWord = r.has("--words");
 }
 
-void readSettings(Reader& r, RenderSettings& s)
+void readSettings(Reader& r, RenderSettings& s, const morse::StandardSpeed& kochSpeed)
 {
     // Any of these asks for standard keying; a Koch lesson is always keyed so.
     for (const char* name : {"--effective", "--farnsworth", "--wordsworth", "--rise", "--koch"})
         s.standardKeying = s.standardKeying || r.has(name);
     // A Koch lesson is keyed at the course's own speeds unless told otherwise.
     const bool koch = r.has("--koch");
-    const course::CourseSettings course;
     s.wpm = int(r.integer("--wpm", 5, s.standardKeying ? std::lround(morse::kStandardMaxWpm) : 45,
-                          koch ? std::lround(course.speed.characterWpm) : 18));
+                          koch ? std::lround(kochSpeed.characterWpm) : 18));
     if (r.has("--farnsworth") && r.has("--wordsworth"))
         r.fail("--wordsworth: not together with --farnsworth");
     s.wordsworth = r.has("--wordsworth") ||
-                   (koch && !r.has("--farnsworth") && course.speed.spacing == morse::Spacing::Wordsworth);
+                   (koch && !r.has("--farnsworth") && kochSpeed.spacing == morse::Spacing::Wordsworth);
     s.effectiveWpm = r.decimal("--effective", morse::kStandardMinWpm, false, s.wpm,
-                               koch ? std::min(course.speed.effectiveWpm, double(s.wpm)) : 0);
+                               koch ? std::min(kochSpeed.effectiveWpm, double(s.wpm)) : 0);
     s.riseMs = r.decimal("--rise", morse::kMinRiseMs, false, morse::kMaxRiseMs, morse::kDefaultRiseMs);
     if (s.standardKeying && r.has("--straight"))
         r.fail("--straight: the straight-key simulation is for the classic keying only");
@@ -360,7 +360,8 @@ void readOutput(Reader& r, RenderArguments& out)
 
 }  // namespace
 
-RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool stdinIsTerminal)
+RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool stdinIsTerminal,
+                                     const morse::StandardSpeed& kochSpeed)
 {
     RenderArguments out;
     std::map<std::string, std::string> values;
@@ -408,7 +409,7 @@ RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool 
     Reader r(std::move(values));
     out.quiet = r.has("--quiet");
     readSource(r, out, stdinIsTerminal);
-    readSettings(r, out.settings);
+    readSettings(r, out.settings, kochSpeed);
     readOutput(r, out);
     out.error = r.error();
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/CourseSettings.h"
 #include "render/AudioFormat.h"
 #include "render/RenderSettings.h"
 #include "render/RenderSource.h"
@@ -28,7 +29,11 @@ struct RenderArguments {
 
 // stdinIsTerminal: with no source given, text is read from standard input
 // unless it is a terminal (then that is an error: nobody is typing a lesson).
-RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool stdinIsTerminal);
+// kochSpeed: the speeds a Koch lesson is keyed at where --wpm, --effective,
+// --farnsworth or --wordsworth do not say otherwise: the course's as the
+// learner set them in its window (see savedKochSpeed), else its defaults.
+RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool stdinIsTerminal,
+                                     const morse::StandardSpeed& kochSpeed = course::CourseSettings().speed);
 
 // The text of `ditmora render --help`, ending in a newline.
 std::string renderHelpText();

@@ -1,5 +1,8 @@
 #include "render/RenderCommand.h"
 
+#include "app/DataFolder.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "player/TextFileReader.h"
 #include "render/RenderArguments.h"
 #include "render/RenderEstimate.h"
@@ -134,9 +137,18 @@ private:
 
 }  // namespace
 
+morse::StandardSpeed savedKochSpeed()
+{
+    // Only read: a render never creates the program's folder or its files.
+    app::IniFile ini;
+    if (const QString base = app::UserDataFolder(); !base.isEmpty())
+        ini.load(app::settingsPath(base + "ditmora/"));
+    return course::readCourseSettings(ini).speed;
+}
+
 int runRenderCommand(const std::vector<std::string>& args)
 {
-    RenderArguments parsed = parseRenderArguments(args, isatty(STDIN_FILENO) != 0);
+    RenderArguments parsed = parseRenderArguments(args, isatty(STDIN_FILENO) != 0, savedKochSpeed());
     if (parsed.help) {
         std::fputs(renderHelpText().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

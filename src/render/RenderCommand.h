@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morse/StandardSynth.h"
+
 #include <string>
 #include <vector>
 
@@ -10,5 +12,10 @@ namespace ditmora::render {
 // the file is complete, 1 when it could not be written, 2 for wrong arguments,
 // 130 when interrupted.
 int runRenderCommand(const std::vector<std::string>& args);
+
+// The Koch course's speeds as the learner left them in the course window (the
+// settings file's course section), else the course's defaults: a Koch lesson
+// renders at the speeds the course would play it at.
+morse::StandardSpeed savedKochSpeed();
 
 }  // namespace ditmora::render

@@ -8,7 +8,9 @@
 #include "ui/MouseHook.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLayout>
 
 namespace ditmora::ui {
 
@@ -63,6 +65,29 @@ void Display::setShowPointSize(int points)
     QFont font = form_.StaticTextShow->font();
     font.setPointSize(points > 0 ? points : 1);
     form_.StaticTextShow->setFont(font);
+}
+
+int Display::fitToDisplay(int points, const QString& caption) const
+{
+    if (caption.trimmed().isEmpty())
+        return points;
+    QLabel* show = form_.StaticTextShow;
+    // A panel change of this same moment (a full-screen collapse) has not been
+    // laid out yet: the display's area is taken as it is about to be.
+    if (QLayout* layout = form_.layout())
+        layout->activate();
+    const QWidget* area = show->parentWidget();
+    const QSizeF box = QRect(QPoint(), area ? area->size() : show->size()).marginsRemoved(show->contentsMargins()).size();
+    QFont font = show->font();
+    // On a small window (a small screen, a large scale factor) the size the
+    // height gives can be more than the display holds: the character shrinks
+    // until it shows whole, a Q with its tail, a long text with both ends.
+    return FittedPointSize(points, box, [&](int size) {
+        font.setPointSize(size);
+        const QFontMetricsF metrics(font, show);
+        return CaptionMetrics{metrics.horizontalAdvance(caption), metrics.height(), metrics.ascent(),
+                              metrics.tightBoundingRect(caption)};
+    });
 }
 
 void Display::whenHeard(std::function<void()> step)
@@ -122,7 +147,7 @@ void Display::showCharacter(const QString& text, int lengthBytes, int ch, bool s
             // The space above the panel as it is when the character appears, after
             // a full-screen collapse that belongs to the same moment.
             const int h = form_.height() - panelHeight();
-            setShowPointSize(DisplayFontSize(h, lengthBytes, showWhole));
+            setShowPointSize(fitToDisplay(DisplayFontSize(h, lengthBytes, showWhole), caption));
             show->clear();
         }
         applyColors(font, background);

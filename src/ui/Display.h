@@ -57,6 +57,8 @@ private:
     void whenHeard(std::function<void()> step);
     void applyColors(WinColor font, WinColor background);
     void setShowPointSize(int points);
+    // `points`, or smaller where the caption would not show whole in the display.
+    int fitToDisplay(int points, const QString& caption) const;
 
     FormMain& form_;
     bool SavedHypnotic = false;

@@ -1,5 +1,6 @@
 #include "ui/DisplayRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ditmora::ui {
@@ -18,6 +19,38 @@ int DisplayFontSize(int displayHeight, int textLengthBytes, bool showWhole)
         ? displayHeight * 65.0 / (textLengthBytes * 20.0 + 100.0)
         : displayHeight * 60.0 / 100.0;
     return static_cast<int>(std::nearbyint(size));
+}
+
+bool CaptionInkFits(const CaptionMetrics& m, const QSizeF& box)
+{
+    // Centred as the label centres its line: the baseline's start lies where the
+    // line box, centred in the box, puts it.
+    const double left = (box.width() - m.advance) / 2.0;
+    const double baseline = (box.height() - m.lineHeight) / 2.0 + m.ascent;
+    const QRectF ink = m.ink.translated(left, baseline);
+    // A pixel clear of each edge: the outlines' antialiased fringe and the
+    // rounding of the line's place would otherwise reach it.
+    constexpr double kClear = 1.0;
+    return ink.left() >= kClear && ink.top() >= kClear && ink.right() <= box.width() - kClear &&
+           ink.bottom() <= box.height() - kClear;
+}
+
+int FittedPointSize(int points, const QSizeF& box, const std::function<CaptionMetrics(int)>& measure)
+{
+    if (points <= 1 || CaptionInkFits(measure(points), box))
+        return std::max(points, 1);
+    // The ink grows with the size: the largest size that fits lies between 1
+    // and `points`, found by halving.
+    int fits = 1;
+    int tooLarge = points;
+    while (tooLarge - fits > 1) {
+        const int middle = fits + (tooLarge - fits) / 2;
+        if (CaptionInkFits(measure(middle), box))
+            fits = middle;
+        else
+            tooLarge = middle;
+    }
+    return fits;
 }
 
 // Index = character code - 33; 0x00BBGGRR. The uncoded characters keep a colour

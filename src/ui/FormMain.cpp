@@ -24,6 +24,7 @@
 #include "ui/Contrast.h"
 #include "ui/DeviceIcons.h"
 #include "ui/Display.h"
+#include "ui/FormMainColumns.h"
 #include "ui/FitLabel.h"
 #include "ui/FontScale.h"
 #include "ui/MouseHook.h"
@@ -388,14 +389,9 @@ void FormMain::buildPanel()
     PanelMain->setFixedHeight(NormalPanelHeight);
     PanelMain->setAutoFillBackground(true);
 
-    // Extra width goes mostly to the first column, where the text box grows.
-    auto* columns = new QHBoxLayout;
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(8);
-    columns->addWidget(buildParameterColumn(), 3, Qt::AlignTop);
-    columns->addWidget(buildSetColumn(), 2, Qt::AlignTop);
-    columns->addWidget(buildSoundAndViewBlock(), 2, Qt::AlignTop);
-
+    QWidget* parameters = buildParameterColumn();
+    QWidget* sets = buildSetColumn();
+    QWidget* soundAndView = buildSoundAndViewBlock();
     buildSelfTestBox();
 
     // The columns scroll when the window is made narrower than they need, so the
@@ -405,7 +401,6 @@ void FormMain::buildPanel()
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(8, 8, 8, 4);
     contentLayout->setSpacing(6);
-    contentLayout->addLayout(columns);
     contentLayout->addWidget(GroupBoxTest);
     contentLayout->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -413,6 +408,14 @@ void FormMain::buildPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // Extra width goes mostly to the first column, where the text box grows.
+    panelColumns = new ColumnFlow(*scroll, *contentLayout, 8, {{parameters, 3}, {sets, 2}, {soundAndView, 2}});
+    new ColumnFlow(*scroll, *static_cast<QBoxLayout*>(GroupBoxTest->layout()), 3,
+                   {{ToggleBoxStartTest, 0, Qt::AlignTop},
+                    {GroupBoxTestIO, 1, {}},
+                    {GroupBoxScore, 0, {}},
+                    {StringGrid1, 0, {}},
+                    {GroupBoxTestOPT, 0, Qt::AlignTop}});
 
     auto* panelLayout = new QVBoxLayout(PanelMain);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -813,14 +816,10 @@ void FormMain::buildSelfTestBox()
     for (int i = 0; i < options.size(); ++i)
         opts->addWidget(options[i], i, 0);
 
-    auto* test = new QHBoxLayout(GroupBoxTest);
+    // Its parts go side by side (or in rows on a narrow panel: see buildPanel).
+    auto* test = new QVBoxLayout(GroupBoxTest);
     test->setContentsMargins(4, 2, 4, 2);
     test->setSpacing(3);
-    test->addWidget(ToggleBoxStartTest, 0, Qt::AlignTop);
-    test->addWidget(GroupBoxTestIO, 1);
-    test->addWidget(GroupBoxScore);
-    test->addWidget(StringGrid1);
-    test->addWidget(GroupBoxTestOPT, 0, Qt::AlignTop);
     GroupBoxTest->hide();
 }
 

@@ -64,6 +64,7 @@ namespace ditmora::ui {
 
 class ArrowButton;
 class CheckGroup;
+class ColumnFlow;
 class Display;
 class FrmInfo;
 class PracticeMenu;
@@ -108,6 +109,8 @@ public:
     player::ItemPlayer* itemPlayer = nullptr;
     player::CharPlayer* charPlayer = nullptr;
     Display* display = nullptr;
+    // The control panel's columns, wrapped into rows when the panel is narrow.
+    ColumnFlow* panelColumns = nullptr;
     player::SelectionList* selection = nullptr;
     player::SetDispatcher* setDispatcher = nullptr;
     player::RandomSetPlayer* randomSets = nullptr;

@@ -89,6 +89,37 @@ TEST(RenderArguments, GoodInvocations)
     EXPECT_TRUE(parse({"--wpm", "99", "--help"}).help);  // help before anything is judged
 }
 
+TEST(RenderArguments, AKochLessonTakesTheCoursesSavedSpeedsUnlessToldOtherwise)
+{
+    const morse::StandardSpeed saved{25.0, 12.0, morse::Spacing::Wordsworth};
+    struct Case {
+        std::vector<std::string> extra;
+        int wpm;
+        double effective;
+        bool wordsworth;
+    } cases[] = {
+        {{}, 25, 12, true},                          // the course's, as its window plays them
+        {{"--wpm", "30"}, 30, 12, true},             // a character speed of its own, the course's gaps
+        {{"--wpm", "10"}, 10, 10, true},             // never slower gaps than characters allow
+        {{"--effective", "20"}, 25, 20, true},
+        {{"--farnsworth"}, 25, 12, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--koch", "3", "-o", "k.wav"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const render::RenderArguments a = render::parseRenderArguments(args, false, saved);
+        ASSERT_EQ(a.error, "");
+        EXPECT_EQ(a.settings.wpm, c.wpm) << ::testing::PrintToString(c.extra);
+        EXPECT_DOUBLE_EQ(a.settings.effectiveWpm, c.effective) << ::testing::PrintToString(c.extra);
+        EXPECT_EQ(a.settings.wordsworth, c.wordsworth) << ::testing::PrintToString(c.extra);
+    }
+    // Other sources keep the window's own default speed.
+    const render::RenderArguments text = render::parseRenderArguments({"--text", "E", "-o", "e.wav"}, false, saved);
+    EXPECT_EQ(text.settings.wpm, 18);
+    EXPECT_DOUBLE_EQ(text.settings.effectiveWpm, 0);
+    EXPECT_FALSE(text.settings.wordsworth);
+}
+
 TEST(RenderArguments, EveryWrongOneNamesTheOption)
 {
     struct Case {

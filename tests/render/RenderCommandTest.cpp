@@ -36,7 +36,8 @@ protected:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER"})
+        // The settings come from the test's own home, never the user's.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER", "XDG_CONFIG_HOME"})
             env.remove(name);
         env.insert("HOME", dir.path());
         p.setProcessEnvironment(env);
@@ -83,6 +84,62 @@ TEST_F(RenderCommandTest, GoodInvocationsWriteTheirFiles)
         EXPECT_LE(seconds, c.maxSeconds) << c.file.toStdString();
     }
     EXPECT_EQ(files().size(), 6);
+}
+
+// The length in milliseconds of the first mark of a rendered file.
+static double firstMarkMs(const test::ReadBack& back)
+{
+    const std::vector<std::int16_t> mono = test::channelOf(back.samples, back.channels, 0);
+    constexpr int kThreshold = 1000;
+    // Longer than half a period of the lowest pitch, far shorter than a gap.
+    constexpr int kQuiet = 100;
+    std::int64_t start = -1, end = -1, quiet = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        if (std::abs(int(mono[i])) >= kThreshold) {
+            if (start < 0)
+                start = std::int64_t(i);
+            end = std::int64_t(i);
+            quiet = 0;
+        } else if (start >= 0 && ++quiet > kQuiet) {
+            break;
+        }
+    }
+    return start < 0 ? 0 : 1000.0 * double(end + 1 - start) / back.rate;
+}
+
+TEST_F(RenderCommandTest, AKochLessonPlaysAtTheCoursesSavedSpeed)
+{
+    // Lesson 1 begins with K keyed alone: its first mark is a dah, 3 units of
+    // 1200/WPM ms at the character speed.
+    struct Case {
+        const char* what;
+        QByteArray settings;
+        double dahMs;
+    } cases[] = {
+        {"no settings file: the course's defaults", {}, 180},
+        {"the speeds set in the course window", "[KochCourse]\nCharacterWpm=12\nEffectiveWpm=8\n", 300},
+        {"a broken value: the default", "[KochCourse]\nCharacterWpm=fast\n", 180},
+    };
+    const QString folder = dir.filePath(".config/ditmora");
+    for (const Case& c : cases) {
+        QDir().mkpath(folder);
+        QFile::remove(folder + "/ditmora.ini");
+        if (!c.settings.isEmpty()) {
+            QFile ini(folder + "/ditmora.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.settings);
+        }
+        const Run r = run({"--koch", "1", "--no-name", "--minutes", "0.05", "-q", "-o", "k.wav"});
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.err.toStdString();
+        const test::ReadBack back = test::readBack(path("k.wav"));
+        ASSERT_TRUE(back.opened) << c.what;
+        // The rise and fall round the ends of the mark by a few milliseconds.
+        EXPECT_NEAR(firstMarkMs(back), c.dahMs, 6) << c.what;
+    }
+    // Only read: the render left the settings file as it was.
+    QFile ini(folder + "/ditmora.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), cases[2].settings);
 }
 
 TEST_F(RenderCommandTest, TheSameSeedGivesTheSameFile)

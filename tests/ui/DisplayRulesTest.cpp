@@ -54,3 +54,40 @@ TEST(SynestheticColors, TableRowsAndCharactersWithoutColour)
     EXPECT_EQ(SynestheticColors.front(), 0xFAEBD7u);
     EXPECT_EQ(SynestheticColors.back(), 0xFA8072u);
 }
+
+// A caption's metrics growing with the point size as a font's do: a glyph
+// `inkWidth` em wide whose ink reaches `inkDepth` em below the baseline (a Q's
+// tail), in a line 1.2 em high with 0.9 em above the baseline.
+static CaptionMetrics glyphAt(int points, double inkWidth, double inkDepth)
+{
+    const double em = points * 4.0 / 3.0;
+    return {inkWidth * em, 1.2 * em, 0.9 * em, QRectF(0.05 * em, -0.75 * em, (inkWidth - 0.1) * em, (0.75 + inkDepth) * em)};
+}
+
+TEST(DisplayFontSize, TheCaptionShrinksOnlyUntilItsInkFitsTheDisplay)
+{
+    struct Case {
+        const char* what;
+        int points;
+        QSizeF box;
+        double inkWidth, inkDepth;
+        int fitted;
+    } cases[] = {
+        {"room to spare", 156, {862, 235}, 0.7, 0.1, 156},
+        {"the tail reaches below the display", 64, {632, 80}, 0.7, 0.3, 48},
+        {"too wide for the display", 84, {400, 300}, 6.0, 0.0, 50},
+        {"a display of one pixel", 60, {1, 1}, 0.7, 0.1, 1},
+        {"no size asked", 0, {862, 235}, 0.7, 0.1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto measure = [&](int points) { return glyphAt(points, c.inkWidth, c.inkDepth); };
+        const int fitted = FittedPointSize(c.points, c.box, measure);
+        EXPECT_EQ(fitted, c.fitted);
+        if (fitted > 1) {
+            EXPECT_TRUE(CaptionInkFits(measure(fitted), c.box));
+            if (fitted < c.points)
+                EXPECT_FALSE(CaptionInkFits(measure(fitted + 1), c.box));
+        }
+    }
+}
