@@ -15,6 +15,7 @@
 //
 // Needs PulseAudio: run through scripts/bench-pulse.sh (a private server with a
 // null sink, idle and with three busy processes). Arguments: plays (20).
+#include "audio/EngineProbe.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ServerRecording.h"
@@ -65,7 +66,7 @@ class TapCapture {
 public:
     explicit TapCapture(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             if (frames_.empty())
                 base_ = first;
@@ -78,7 +79,7 @@ public:
                 frames_[std::size_t(first - base_ + i)] = stereo[2 * i];
         });
     }
-    ~TapCapture() { engine_.setOutputTap({}); }
+    ~TapCapture() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     std::vector<std::int16_t> range(std::int64_t from, std::int64_t to) const
     {

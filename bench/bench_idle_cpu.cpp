@@ -3,6 +3,7 @@
 // endless text at 45 WPM with QRN at 50.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
+#include "audio/EngineProbe.h"
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     std::int64_t lastStart = -1;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const auto p = engine.tone().lastPlacement();
+        const auto p = audio::EngineProbe(engine).tonePlacement();
         if (p.end > p.start && p.start != lastStart) {
             lastStart = p.start;
             ++characters;

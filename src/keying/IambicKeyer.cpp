@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 namespace {
-
-constexpr double kFramesPerUnitAt1Wpm = 1.2 * 22050.0;  // 26460
 
 KeyerConfig clamped(KeyerConfig c)
 {
@@ -27,7 +27,7 @@ IambicKeyer::IambicKeyer(KeyerConfig config)
 
 void IambicKeyer::rebuildTiming()
 {
-    unit_ = kFramesPerUnitAt1Wpm / config_.wpm;
+    unit_ = morse::kFramesPerUnitAt1Wpm / config_.wpm;
     weightUnits_ = (config_.weight - 50.0) / 50.0;
 }
 
