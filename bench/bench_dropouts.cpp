@@ -15,11 +15,11 @@
 //
 // Needs PulseAudio: run through scripts/bench-pulse.sh (a private server with a
 // null sink, idle and with three busy processes). Arguments: plays (20).
-#include "audio/EngineProbe.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
         const std::size_t recordedBefore = server.samples().size();
         const std::int64_t from = engine.now();
         form.BtnPlayText->click();
-        block = engine.outputBlockFrames();
+        block = audio::EngineProbe(engine).outputBlockFrames();
         waitFor(600);  // through the server's buffer, and a pause as a user makes
         const auto mixed = marks(tap.range(from, engine.now()));
         const auto all = server.samples();

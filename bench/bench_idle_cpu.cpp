@@ -3,9 +3,9 @@
 // endless text at 45 WPM with QRN at 50.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
-#include "audio/EngineProbe.h"
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 
 #include <QApplication>
 

@@ -12,11 +12,11 @@
 // Run with QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, or through a
 // PulseAudio server with SDL_AUDIODRIVER=pulseaudio (scripts/bench-pulse.sh
 // starts a private one with a null sink, idle and with three busy processes).
-#include "audio/EngineProbe.h"
 #include "BenchSupport.h"
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
 #include "audio/VolumeLevel.h"

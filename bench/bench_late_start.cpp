@@ -8,11 +8,11 @@
 // element's first sample, by the recording and by the engine's reckoning.
 //
 // Run through a private PulseAudio server: scripts/bench-pulse.sh.
-#include "audio/EngineProbe.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "player/StepScheduler.h"
 #include "ui/FormMain.h"
 

@@ -3,10 +3,10 @@
 // from a Stop click to the last sound, and the CPU used while playing.
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (make bench does).
-#include "audio/EngineProbe.h"
 #include "BenchSupport.h"
 #include "BenchStats.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "morse/Timing.h"
 #include "ui/FormMain.h"
 

@@ -4,10 +4,10 @@
 // is mixed, plus the sample's place in it, is when the dummy driver takes it);
 // through PulseAudio (scripts/bench-pulse.sh) the tone is also found in a
 // recording of what the server played (parec), which adds the server's buffer.
-#include "audio/EngineProbe.h"
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "audio/SidetoneVoice.h"
 #include "keying/SendingText.h"

@@ -6,9 +6,9 @@
 // Arguments: the number of names for the endurance run (default 1000), and
 // "full" to let every one of them be heard to its end (about 0.5 s each)
 // instead of retiring each once its first sample has sounded.
-#include "audio/EngineProbe.h"
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/SpeechVoice.h"
 #include "morse/Timing.h"
 #include "player/CharPlayer.h"

@@ -212,7 +212,7 @@ TEST(AudioEngineDevices, OrdinaryPlaybackAsksForALongBufferLiveUseForShortBlocks
     audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(200ms, logs));
     ASSERT_TRUE(engine.open(-1));
     EXPECT_GE(logs->back()->blockFrames, framesForMs(80)) << "ordinary playback";
-    EXPECT_EQ(engine.outputBlockFrames(), logs->back()->blockFrames);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), logs->back()->blockFrames);
 
     struct Case {
         const char* what;
@@ -246,7 +246,7 @@ TEST(AudioEngineDevices, ALateTurnLeavesNoGapOnALongBuffer)
     AudioEngine engine;
     audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(200ms, logs));
     ASSERT_TRUE(engine.open(-1));
-    ASSERT_GT(engine.outputBlockFrames(), kBlockFrames);
+    ASSERT_GT(audio::EngineProbe(engine).outputBlockFrames(), kBlockFrames);
     // A run starts: the player places what its look-ahead asks for at once.
     auto last = engine.tone().run(audibleRamp(framesForMs(50)));
     while (!engine.tone().busy()) {
@@ -284,7 +284,7 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     auto live = engine.beginLiveUse(256);
     ASSERT_EQ(logs->size(), 2u);
     EXPECT_EQ(logs->back()->blockFrames, 256);
-    EXPECT_EQ(engine.outputBlockFrames(), 256);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 256);
     ASSERT_TRUE(waitUntil([&] { return !engine.tone().busy() && engine.heardFrame() > engine.timelineEnd(); }));
     const std::size_t heard = tap.soundingFrames().size();
     EXPECT_GE(heard, samples.size()) << "a tone cut by the reopen";
@@ -292,13 +292,13 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
 
     auto shorter = engine.beginLiveUse(128);
     EXPECT_EQ(logs->size(), 3u);
-    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 128);
     auto longer = engine.beginLiveUse(512);
     shorter.reset();
     live.reset();
     longer.reset();
     EXPECT_EQ(logs->size(), 3u) << "reopened when live use ended";
-    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 128);
     ASSERT_TRUE(engine.open(-1));
     EXPECT_EQ(logs->back()->blockFrames, kPlayBlockFrames);
 }

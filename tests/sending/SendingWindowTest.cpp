@@ -177,7 +177,7 @@ TEST_F(SendingWindowTest, StraightKeyIsHeardDecodedJudgedAndRecorded)
     mark(1, 3, unit);
     mark(3, 0, unit);
     waitForDecoded("TES");
-    pass(milliseconds(1200));  // the last character ends with the pause after it
+    pass(milliseconds(1200));
     waitForDecoded("TEST");
     window->BtnStop->click();
     ASSERT_FALSE(window->running());
@@ -258,22 +258,27 @@ TEST_F(SendingWindowTest, KeysBeforeStartElsewhereOrDuringAnExerciseAreIgnored)
 // released, the key works again.
 TEST_F(SendingWindowTest, StuckKeyIsSilencedAndSaidUntilReleased)
 {
+    playByHand();
     test::ToneRecorder recorder(engine);
     ownText("e e", 20);
     window->SpinStuck->setValue(KeyingSettings::kMinStuckSeconds);
     window->BtnStart->click();
+    pass(milliseconds(50));
     key(true, Qt::Key_Space);
+    pass(milliseconds(KeyingSettings::kMinStuckSeconds * 1000 + 100));
     ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("held down"); }, 8000));
     const auto silenced = recorder.bursts();
     ASSERT_EQ(silenced.size(), 1u);
     const std::int64_t limit = KeyingSettings::kMinStuckSeconds * audio::kSampleRate;
     EXPECT_NEAR(silenced[0].end - silenced[0].start, limit, 2 * audio::kBlockFrames + 110);
-    QTest::qWait(100);
+    pass(milliseconds(100));
     EXPECT_EQ(recorder.bursts().size(), 1u);
     key(false, Qt::Key_Space);
+    pass(milliseconds(20));
     ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("released"); }, 5000));
     mark(1, 1, milliseconds(60));
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.bursts().size() == 2; }, 5000));
+    pass(milliseconds(100));
+    EXPECT_EQ(recorder.bursts().size(), 2u);
     window->BtnStop->click();
 }
 
