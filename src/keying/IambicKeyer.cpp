@@ -12,8 +12,10 @@ namespace {
 
 KeyerConfig clamped(KeyerConfig c)
 {
-    c.wpm = std::isfinite(c.wpm) ? std::clamp(c.wpm, 5.0, 60.0) : 20.0;
-    c.weight = std::isfinite(c.weight) ? std::clamp(c.weight, 25.0, 75.0) : 50.0;
+    c.wpm = std::isfinite(c.wpm) ? std::clamp(c.wpm, double(KeyerConfig::kMinWpm), double(KeyerConfig::kMaxWpm)) : 20.0;
+    c.weight = std::isfinite(c.weight)
+                   ? std::clamp(c.weight, double(KeyerConfig::kMinWeight), double(KeyerConfig::kMaxWeight))
+                   : 50.0;
     return c;
 }
 

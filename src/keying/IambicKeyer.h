@@ -11,6 +11,12 @@ enum class IambicMode : std::uint8_t {
 };
 
 struct KeyerConfig {
+    // What the keyer keys at: anything outside is brought within.
+    static constexpr int kMinWpm = 5;
+    static constexpr int kMaxWpm = 60;
+    static constexpr int kMinWeight = 25;
+    static constexpr int kMaxWeight = 75;
+
     IambicMode mode = IambicMode::B;
     double wpm = 20.0;  // 5..60
     // Percent; 50 keys marks and spaces as timed. Above, each mark is longer and
