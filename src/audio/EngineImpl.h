@@ -31,7 +31,9 @@ namespace ditmora::audio {
 //                  briefly by the GUI thread and by the audio thread per block;
 //   tapMutex     - the output tap, called after the block is mixed.
 // The notifier's own lock is innermost: its thread never holds it while it
-// calls back into the engine or the wake callback.
+// calls back into the engine or the wake callback. The sidetone's driver (the
+// live key, code above the engine) runs on the audio thread before each block
+// with none of these held.
 struct AudioEngine::Impl {
     Impl();
     ~Impl();

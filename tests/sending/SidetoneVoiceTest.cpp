@@ -172,6 +172,35 @@ TEST(SidetoneVoice, MarkKeyedWhileOutputStartsIsHeardWhole)
     EXPECT_NEAR(bursts[0].end - bursts[0].start, up - down + kRise, kBlockFrames);
 }
 
+// Stopped at once after the key is let go, or with it still held: the contacts
+// still queued are judged as the key stops, so the last mark ends at the frame
+// it was let go (or where keying stopped), and the tone falls silent.
+TEST(SidetoneVoice, StoppingKeepsTheLastKeyUp)
+{
+    for (const bool letGo : {true, false}) {
+        AudioEngine engine;
+        test::ManualAudio audio(engine);
+        test::ToneRecorder recorder(engine);
+        Keying s(engine);
+        audio.playMs(20);
+        const std::int64_t down = s.key(true);
+        audio.playMs(100);
+        const std::int64_t up = letGo ? s.key(false) : -1;
+        s.live.stop();
+        s.live.take(s.edges, nullptr);
+        ASSERT_EQ(s.edges.size(), 2u) << letGo;
+        EXPECT_EQ(s.edges[0].frame, down);
+        EXPECT_FALSE(s.edges[1].down);
+        if (letGo)
+            EXPECT_EQ(s.edges[1].frame, up);
+        else
+            EXPECT_GE(s.edges[1].frame, down + 2205);
+        audio.playMs(100);
+        EXPECT_EQ(recorder.bursts().size(), 1u) << letGo;
+        EXPECT_FALSE(engine.sidetone().running());
+    }
+}
+
 // Before start() the key is not listened to.
 TEST(SidetoneVoice, ContactsBeforeStartAreIgnored)
 {
