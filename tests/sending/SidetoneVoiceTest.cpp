@@ -174,7 +174,7 @@ TEST(SidetoneVoice, MarkKeyedWhileOutputStartsIsHeardWhole)
 
 // Stopped at once after the key is let go, or with it still held: the contacts
 // still queued are judged as the key stops, so the last mark ends at the frame
-// it was let go (or where keying stopped), and the tone falls silent.
+// it was let go (or where the key was last decided), and the tone falls silent.
 TEST(SidetoneVoice, StoppingKeepsTheLastKeyUp)
 {
     for (const bool letGo : {true, false}) {
@@ -191,10 +191,14 @@ TEST(SidetoneVoice, StoppingKeepsTheLastKeyUp)
         ASSERT_EQ(s.edges.size(), 2u) << letGo;
         EXPECT_EQ(s.edges[0].frame, down);
         EXPECT_FALSE(s.edges[1].down);
-        if (letGo)
+        if (letGo) {
             EXPECT_EQ(s.edges[1].frame, up);
-        else
-            EXPECT_GE(s.edges[1].frame, down + 2205);
+        } else {
+            // Where the key was last decided: within the block before the stop.
+            EXPECT_GT(s.edges[1].frame, down);
+            EXPECT_GE(s.edges[1].frame, engine.now() - audio.blockFrames());
+            EXPECT_LE(s.edges[1].frame, engine.now() + 1);
+        }
         audio.playMs(100);
         EXPECT_EQ(recorder.bursts().size(), 1u) << letGo;
         EXPECT_FALSE(engine.sidetone().running());
