@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 
 using namespace ditmora::audio;
@@ -112,7 +113,7 @@ void benchGaps(AudioEngine& engine, Wake& wake)
     for (int i = 0; i < kBuffers; ++i) {
         const int seen = wake.count();
         tone.run(samples);
-        const auto p = tone.lastPlacement();
+        const auto p = EngineProbe(engine).tonePlacement();
         if (i > 0)
             excess.push_back(framesToMs(static_cast<double>(p.start - previous.end)));
         previous = p;
@@ -167,7 +168,7 @@ int main()
     SoundLog log;
     AudioEngine engine;
     engine.setWakeCallback([&wake] { wake(); });
-    engine.setOutputTap([&log](const std::int16_t* s, int frames, std::int64_t first) { log.add(s, frames, first); });
+    EngineProbe(engine).setOutputTap([&log](const std::int16_t* s, int frames, std::int64_t first) { log.add(s, frames, first); });
     if (!engine.open(-1))
         std::printf("no device (%s): running on the silent clock\n", engine.lastError().c_str());
     // Let the clock settle on the device first.

@@ -19,6 +19,7 @@
 #include "BenchSupport.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ class TapCapture {
 public:
     explicit TapCapture(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             if (frames_.empty())
                 base_ = first;
@@ -78,7 +79,7 @@ public:
                 frames_[std::size_t(first - base_ + i)] = stereo[2 * i];
         });
     }
-    ~TapCapture() { engine_.setOutputTap({}); }
+    ~TapCapture() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     std::vector<std::int16_t> range(std::int64_t from, std::int64_t to) const
     {
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
         const std::size_t recordedBefore = server.samples().size();
         const std::int64_t from = engine.now();
         form.BtnPlayText->click();
-        block = engine.outputBlockFrames();
+        block = audio::EngineProbe(engine).outputBlockFrames();
         waitFor(600);  // through the server's buffer, and a pause as a user makes
         const auto mixed = marks(tap.range(from, engine.now()));
         const auto all = server.samples();

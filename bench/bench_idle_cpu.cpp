@@ -5,6 +5,7 @@
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless given).
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 
 #include <QApplication>
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     std::int64_t lastStart = -1;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const auto p = engine.tone().lastPlacement();
+        const auto p = audio::EngineProbe(engine).tonePlacement();
         if (p.end > p.start && p.start != lastStart) {
             lastStart = p.start;
             ++characters;

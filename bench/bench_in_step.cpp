@@ -22,6 +22,7 @@
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
 #include "audio/VolumeLevel.h"
@@ -128,13 +129,13 @@ class TapCapture {
 public:
     explicit TapCapture(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             for (int i = 0; i < frames; ++i)
                 frames_[first + i] = stereo[2 * i];
         });
     }
-    ~TapCapture() { engine_.setOutputTap({}); }
+    ~TapCapture() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     // Frames from `from` on, as one stream (a frame never mixed counts as silence).
     std::vector<std::int16_t> from(std::int64_t first, std::int64_t* start) const
@@ -304,9 +305,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer wait;
         wait.start();
-        while (!engine.resting() && wait.elapsed() < 20000)
+        while (!audio::EngineProbe(engine).resting() && wait.elapsed() < 20000)
             waitFor(50);
-        if (!engine.resting()) {
+        if (!audio::EngineProbe(engine).resting()) {
             std::printf("the output did not rest\n");
             break;
         }

@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "player/StepScheduler.h"
 #include "ui/FormMain.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
     std::vector<std::int16_t> mixed;  // what the mixer produced during a play
     bool tapping = false;
     std::int64_t mixedFirst = -1;  // the clock frame of mixed[0]
-    engine.setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
+    audio::EngineProbe(engine).setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
         std::lock_guard lock(mutex);
         if (tapping && mixed.empty())
             mixedFirst = first;
@@ -107,9 +108,9 @@ int main(int argc, char** argv)
     for (int play = 0; play < plays; ++play) {
         QElapsedTimer wait;
         wait.start();
-        while (!engine.resting() && wait.elapsed() < 30000)
+        while (!audio::EngineProbe(engine).resting() && wait.elapsed() < 30000)
             waitFor(50);
-        if (!engine.resting()) {
+        if (!audio::EngineProbe(engine).resting()) {
             std::printf("the output did not rest\n");
             return 1;
         }
@@ -170,6 +171,6 @@ int main(int argc, char** argv)
     const auto e = bench::stats(firstByEngine);
     std::printf("  click to the first character heard (engine's reckoning): median %.0f ms, worst %.0f ms\n", e.median,
                 e.worst);
-    engine.setOutputTap({});
+    audio::EngineProbe(engine).setOutputTap({});
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "BenchStats.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "morse/Timing.h"
 #include "ui/FormMain.h"
 
@@ -55,7 +56,7 @@ std::vector<audio::ToneVoice::Placement> recordPlacements(audio::AudioEngine& en
     QTimer sampler;
     sampler.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const auto p = engine.tone().lastPlacement();
+        const auto p = audio::EngineProbe(engine).tonePlacement();
         if (p.end > p.start && (placements.empty() || placements.back().start != p.start))
             placements.push_back(p);
     });
@@ -100,7 +101,7 @@ void measureGaps(ui::FormMain& form, audio::AudioEngine& engine, int separation)
 void measureStopLatency(ui::FormMain& form, audio::AudioEngine& engine)
 {
     std::atomic<std::int64_t> lastSound{-1};
-    engine.setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
+    audio::EngineProbe(engine).setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
         for (int i = 0; i < frames; ++i)
             if (stereo[2 * i] != 0)
                 lastSound = first + i;
@@ -121,7 +122,7 @@ void measureStopLatency(ui::FormMain& form, audio::AudioEngine& engine)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         latencies.push_back(framesToMs(double(lastSound - stopAt)));
     }
-    engine.setOutputTap({});
+    audio::EngineProbe(engine).setOutputTap({});
     const Stats s = bench::stats(latencies);
     std::printf("Stop click to last non-silent sample: median %.2f ms, worst %.2f ms (one mixer block = %.2f ms)\n",
                 s.median, s.worst, framesToMs(512));
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
     while (settle.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    std::printf("Audio: driver %s, silent clock: %s\n", std::getenv("SDL_AUDIODRIVER"), engine.isSilentClock() ? "yes" : "no");
+    std::printf("Audio: driver %s, silent clock: %s\n", std::getenv("SDL_AUDIODRIVER"), audio::EngineProbe(engine).isSilentClock() ? "yes" : "no");
     measureGaps(form, engine, 0);
     measureGaps(form, engine, 1);
     measureStopLatency(form, engine);

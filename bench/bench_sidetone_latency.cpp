@@ -7,6 +7,7 @@
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "audio/SidetoneVoice.h"
 #include "keying/SendingText.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     bench::ServerRecording server;
     const bool recording = driver == "pulseaudio" && server.start();
     TapWatch watch;
-    engine.setOutputTap([&](const std::int16_t* s, int f, std::int64_t first) { watch.onBlock(s, f, first); });
+    audio::EngineProbe(engine).setOutputTap([&](const std::int16_t* s, int f, std::int64_t first) { watch.onBlock(s, f, first); });
 
     keying::SendingWindow::Environment env;
     env.engine = &engine;
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int block = engine.outputBlockFrames();
+    const int block = audio::EngineProbe(engine).outputBlockFrames();
     std::mt19937 rng(3);
     std::vector<double> tapMs, frameMs;
     std::vector<Clock::time_point> injected;
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
     }
     window.BtnStop->click();
     waitFor(300);
-    engine.setOutputTap({});
+    audio::EngineProbe(engine).setOutputTap({});
 
     std::printf("Sidetone latency, %d key presses (driver %s, block %d frames = %.1f ms, load %s)\n", presses,
                 driver.c_str(), block, block * 1000.0 / audio::kSampleRate,

@@ -8,6 +8,7 @@
 // instead of retiring each once its first sample has sounded.
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/SpeechVoice.h"
 #include "morse/Timing.h"
 #include "player/CharPlayer.h"
@@ -59,14 +60,14 @@ class SoundLog {
 public:
     explicit SoundLog(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             for (int i = 0; i < frames; ++i)
                 if (stereo[2 * i] != 0)
                     frames_.push_back(first + i);
         });
     }
-    ~SoundLog() { engine_.setOutputTap({}); }
+    ~SoundLog() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     void clear()
     {
@@ -110,7 +111,7 @@ void measureFirstSound(ui::FormMain& form, audio::AudioEngine& engine)
         const std::int64_t asked = engine.now();
         form.speech->SpeakText("alpha");
         // Heard to its end, so that the next round starts in silence.
-        mixUntil(engine, engine.speech().lastPlacement().end);
+        mixUntil(engine, audio::EngineProbe(engine).speechPlacement().end);
         latencies.push_back(framesToMs(double(log.firstFrom(asked) - asked)));
     }
     printStats("SpeakText(\"alpha\") to its first audible sample", latencies);
@@ -126,10 +127,10 @@ void measureHandOver(ui::FormMain& form, audio::AudioEngine& engine)
     for (int i = 0; i < 20; ++i) {
         log.clear();
         form.speech->SpeakText("echo");
-        const std::int64_t speechEnd = engine.speech().lastPlacement().end;
+        const std::int64_t speechEnd = audio::EngineProbe(engine).speechPlacement().end;
         form.charPlayer->PlayMorseChar('E', unit);
-        const std::int64_t toneStart = engine.tone().lastPlacement().start;
-        mixUntil(engine, engine.tone().lastPlacement().end);
+        const std::int64_t toneStart = audio::EngineProbe(engine).tonePlacement().start;
+        mixUntil(engine, audio::EngineProbe(engine).tonePlacement().end);
         const double gapMs = framesToMs(double(log.firstFrom(toneStart) - log.lastBefore(toneStart) - 1));
         placed.push_back(framesToMs(double(toneStart - speechEnd)));
         heard.push_back(gapMs);
@@ -172,7 +173,7 @@ void measureEndurance(ui::FormMain& form, audio::AudioEngine& engine, int count,
         form.StopRequested = !full;
         form.speech->SpeakText(QString::fromUtf8(name.data(), qsizetype(name.size())));
         if (!full) {
-            while (engine.speech().lastPlacement().start > engine.now() || engine.speech().lastPlacement().end == 0) {
+            while (audio::EngineProbe(engine).speechPlacement().start > engine.now() || audio::EngineProbe(engine).speechPlacement().end == 0) {
                 if (!engine.speech().sounding())
                     break;  // a name with nothing to say
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
         std::printf("No speech engine here (espeak-ng voice data missing): nothing to measure.\n");
         return 0;
     }
-    std::printf("Audio: driver %s, silent clock: %s\n", std::getenv("SDL_AUDIODRIVER"), engine.isSilentClock() ? "yes" : "no");
+    std::printf("Audio: driver %s, silent clock: %s\n", std::getenv("SDL_AUDIODRIVER"), audio::EngineProbe(engine).isSilentClock() ? "yes" : "no");
     measureFirstSound(form, engine);
     measureHandOver(form, engine);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;

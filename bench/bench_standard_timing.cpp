@@ -5,6 +5,7 @@
 // sample is its value over the sine's value at that sample (only where the sine is
 // far from zero), and the 50 % points are read by interpolation between them.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "common/Random.h"
 #include "course/GroupGenerator.h"
 #include "course/KochOrder.h"
@@ -204,7 +205,7 @@ void mixerTap()
         engine.setMasterGain(65535, 65535);
         std::mutex mutex;
         std::vector<std::pair<std::int64_t, std::int16_t>> heard;
-        engine.setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine).setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex);
             for (int i = 0; i < frames; ++i)
                 heard.emplace_back(first + i, stereo[2 * i]);
@@ -232,7 +233,7 @@ void mixerTap()
         const std::int64_t end = engine.timelineEnd();
         while (engine.heardFrame() < end + 4096)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        engine.setOutputTap({});
+        audio::EngineProbe(engine).setOutputTap({});
         // A piece not placed right where the one before ended would change a gap.
         int misplaced = 0;
         std::int64_t worstShift = 0;

@@ -67,18 +67,6 @@ std::unique_ptr<AudioEngine::LiveUse> AudioEngine::beginLiveUse(int blockFrames)
     return std::make_unique<LiveUse>(*impl_, blockFrames);
 }
 
-int AudioEngine::outputBlockFrames() const
-{
-    std::lock_guard lock(impl_->mutex);
-    return impl_->blockFrames;
-}
-
-void AudioEngine::setOutputOpener(OutputOpener opener)
-{
-    std::lock_guard lock(impl_->outputMutex);
-    impl_->opener = std::move(opener);
-}
-
 int AudioEngine::selectedDevice() const
 {
     std::lock_guard lock(impl_->outputMutex);
@@ -93,14 +81,6 @@ std::string AudioEngine::outputName() const
     if (impl_->selected >= 0)
         return impl_->device->name();
     return impl_->sdl.defaultOutputName();
-}
-
-bool AudioEngine::isSilentClock() const
-{
-    std::lock_guard lock(impl_->outputMutex);
-    if (impl_->resting == Impl::Rest::Device)
-        return impl_->sdl.driverName() == "dummy";
-    return !impl_->device || impl_->sdl.driverName() == "dummy";
 }
 
 std::string AudioEngine::lastError() const
@@ -184,21 +164,9 @@ std::int64_t AudioEngine::heardFrame() const
     return static_cast<std::int64_t>(std::floor(impl_->positionNow())) - impl_->outputLatency;
 }
 
-bool AudioEngine::resting() const
-{
-    std::lock_guard lock(impl_->outputMutex);
-    return impl_->resting != Impl::Rest::None;
-}
-
 void AudioEngine::setWakeCallback(std::function<void()> wake)
 {
     impl_->notifier.setCallback(std::move(wake));
-}
-
-void AudioEngine::setOutputTap(OutputTap tap)
-{
-    std::lock_guard lock(impl_->tapMutex);
-    impl_->tap = std::move(tap);
 }
 
 }  // namespace ditmora::audio

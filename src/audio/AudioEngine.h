@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/OutputDevice.h"
+#include "morse/Timing.h"
 
 namespace ditmora::audio {
 
@@ -17,7 +18,8 @@ class NoiseVoice;
 class SpeechVoice;
 class SidetoneVoice;
 
-inline constexpr int kSampleRate = 22050;     // frames per second, everywhere
+using morse::kSampleRate;
+using morse::kSampleRateHz;
 inline constexpr int kNoiseBufferBytes = 8192;  // 2048 stereo 16-bit frames
 inline constexpr int kNoiseBufferCount = 4;
 
@@ -59,15 +61,11 @@ public:
     bool open(int index = -1);
     // Selects a device by index and reopens on it; voices keep their state.
     bool selectDevice(int index);
-    // Opens outputs through `opener` instead of SDL from the next open on (tests
-    // and benchmarks: a device that starts late). An empty one restores SDL.
-    void setOutputOpener(OutputOpener opener);
     int selectedDevice() const;
     // Name of the device the mixer plays on now: the selected one, or what the
     // system default currently is; empty when that cannot be told (no device,
     // or a driver that does not name its default).
     std::string outputName() const;
-    bool isSilentClock() const;
     std::string lastError() const;
 
     // True once after the open device has failed or disappeared (polled by the
@@ -101,8 +99,6 @@ public:
         int blockFrames_;
     };
     [[nodiscard]] std::unique_ptr<LiveUse> beginLiveUse(int blockFrames);
-    // The block the output now driving the mixer pulls, in frames.
-    int outputBlockFrames() const;
 
     // Current position of the scheduling clock, in frames.
     std::int64_t now() const;
@@ -126,20 +122,14 @@ public:
     std::chrono::steady_clock::time_point heardTime(std::int64_t frame) const;
     // The frame coming out of the output now.
     std::int64_t heardFrame() const;
-    // True while the output rests after a long silence (for tests and benchmarks).
-    bool resting() const;
 
     // Called from the engine's own threads whenever the GUI thread has something to
     // do: a tone stopped being busy, or a noise buffer wants refilling. The GUI side
     // only wakes its event loop here; the work itself runs on the GUI thread.
     void setWakeCallback(std::function<void()> wake);
 
-    // For tests and benchmarks: sees every block the mixer produces, after gain,
-    // with the clock position of its first frame. Called on the audio thread.
-    using OutputTap = std::function<void(const std::int16_t* stereo, int frames, std::int64_t firstFrame)>;
-    void setOutputTap(OutputTap tap);
-
 private:
+    friend class EngineProbe;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -176,10 +166,6 @@ public:
     // Halts the tone; resume() moves everything not yet heard by the pause's length.
     void pause();
     void resume();
-
-    // Where the last buffer was placed. Lets tests and benchmarks measure gaps on
-    // what the listener hears.
-    Placement lastPlacement() const;
 
     // Milliseconds until busy() turns false (0 when idle); lets the caller sleep
     // in its event loop until then.

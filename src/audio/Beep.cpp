@@ -14,8 +14,8 @@ namespace {
 std::vector<std::uint8_t> beepSamples()
 {
     constexpr double kFrequency = 880.0;
-    constexpr int kFrames = kSampleRate * 120 / 1000;
-    constexpr int kRamp = kSampleRate * 5 / 1000;
+    constexpr int kFrames = kSampleRateHz * 120 / 1000;
+    constexpr int kRamp = kSampleRateHz * 5 / 1000;
     std::vector<std::uint8_t> samples(kFrames);
     for (int i = 0; i < kFrames; ++i) {
         double envelope = 1.0;
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> beepSamples()
             envelope = double(i) / kRamp;
         else if (i >= kFrames - kRamp)
             envelope = double(kFrames - 1 - i) / kRamp;
-        const double value = std::sin(2.0 * std::numbers::pi * kFrequency * i / kSampleRate);
+        const double value = std::sin(2.0 * std::numbers::pi * kFrequency * i / kSampleRateHz);
         samples[i] = std::uint8_t(127 + std::lround(100.0 * envelope * value));
     }
     return samples;

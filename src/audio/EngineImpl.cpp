@@ -7,9 +7,6 @@ namespace ditmora::audio {
 
 namespace {
 
-// The most frames mixed in one pass; larger device requests are split.
-constexpr int kMaxChunkFrames = 4096;
-
 // How often the notifier asks SDL whether the device is still there. Polled so
 // that a vanished device is replaced by the silent clock even when nobody calls
 // takeDeviceFailure().
@@ -18,8 +15,8 @@ constexpr auto kHealthCheckInterval = std::chrono::milliseconds(100);
 }  // namespace
 
 AudioEngine::Impl::Impl()
-    : clock(SteadyClock::now(), kBlockFrames),
-      accumulator(2 * kMaxChunkFrames),
+    : clock(timeNow(), kBlockFrames),
+      accumulator(2 * kMaxMixFrames),
       notifier([this] { return checkIdleWake(); },
                [this] {
                    // Never wait behind an open(): the next round will look again.
@@ -53,14 +50,16 @@ AudioEngine::Impl::~Impl()
 void AudioEngine::Impl::render(std::int16_t* out, int frames)
 {
     while (frames > 0) {
-        const int n = std::min(frames, kMaxChunkFrames);
+        const int n = std::min(frames, kMaxMixFrames);
         std::int64_t first = 0;
         NoiseRing::MixEvents events;
         bool started = false;
-        bool keyed = false;
+        // The live key decides its key line up to the present first, outside
+        // the lock: its edges are queued for the sidetone mixed below.
+        const bool keyed = sidetone.drive();
         {
             std::lock_guard lock(mutex);
-            const SteadyTime t = SteadyClock::now();
+            const SteadyTime t = timeNow();
             started = followOutputStart(t);
             const double pos = clock.positionAt(t);
             if (!clock.held(t) && static_cast<double>(frontier) < pos - kResyncFrames) {
@@ -75,7 +74,7 @@ void AudioEngine::Impl::render(std::int16_t* out, int frames)
             toneTrack.mixInto(accumulator.data(), first, n);
             speechTrack.mixInto(accumulator.data(), first, n);
             events = noiseRing.mixInto(accumulator.data(), n);
-            keyed = sidetoneTrack.mixInto(accumulator.data(), first, n, sidetone.presentFrame());
+            sidetoneTrack.mixInto(accumulator.data(), first, n);
             applyGain(accumulator.data(), out, n, gain);
             frontier += n;
             if (outputStart == OutputStart::Prebuffered && firstBlockEnd == 0)
@@ -104,7 +103,7 @@ void AudioEngine::Impl::beginOutput(int frames)
 {
     blockFrames = frames;
     clock.setBlockFrames(frames);
-    const SteadyTime t = SteadyClock::now();
+    const SteadyTime t = timeNow();
     const auto present = static_cast<std::int64_t>(std::floor(clock.positionAt(t)));
     // A new device carries on where the old one stopped, so nothing placed
     // meanwhile is lost; but not ahead of the clock (what the old device mixed
@@ -124,7 +123,7 @@ bool AudioEngine::Impl::followOutputStart(SteadyTime t)
     // Half a block's time: blocks asked for back to back only fill the device's
     // buffer; a block asked for this long after the one before means the device
     // has been playing what it was given.
-    const auto playingGap = std::chrono::microseconds(1'000'000LL * blockFrames / kSampleRate / 2);
+    const auto playingGap = std::chrono::microseconds(1'000'000LL * blockFrames / kSampleRateHz / 2);
     switch (outputStart) {
     case OutputStart::Opening:
         outputStart = OutputStart::Prebuffered;
@@ -180,7 +179,7 @@ std::int64_t AudioEngine::Impl::takeSpan(std::int64_t frames)
 {
     const std::int64_t at = nextFrame();
     timelineEnd = at + std::max<std::int64_t>(frames, 0);
-    lastActive = SteadyClock::now();
+    lastActive = timeNow();
     idleWakeOwed = true;
     scheduleIdleWake();
     return at;
@@ -219,7 +218,7 @@ bool AudioEngine::Impl::nothingToPlay() const
 {
     // Live keying keeps the output open: its next key-down must not wait
     // for a device to start.
-    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active() && !sidetoneTrack.attached() &&
+    return !toneTrack.pending() && timelineEnd <= frontier && !noiseRing.active() && !sidetoneTrack.live() &&
            !sidetoneTrack.sounding(frontier);
 }
 
@@ -233,7 +232,7 @@ void AudioEngine::Impl::wakeOutput()
     std::lock_guard lock(outputMutex);
     {
         std::lock_guard mixLock(mutex);
-        lastActive = SteadyClock::now();
+        lastActive = timeNow();
     }
     if (resting == Rest::None)
         return;
@@ -264,7 +263,7 @@ void AudioEngine::Impl::restWhenQuiet()
         return;
     {
         std::lock_guard lock(mutex);
-        if (!quietSince(SteadyClock::now()))
+        if (!quietSince(timeNow()))
             return;
     }
     resting = device ? Rest::Device : Rest::SilentClock;
@@ -281,11 +280,8 @@ int AudioEngine::Impl::ordinaryBlockFrames() const
 {
     // The dummy and disk drivers keep no buffer that could run dry; the shorter
     // block keeps their stops and starts as quick as before.
-    if (!opener) {
-        const std::string driver = sdl.driverName();
-        if (driver == "dummy" || driver == "disk")
-            return kBlockFrames;
-    }
+    if (!opener && sdl.driverKeepsNoBuffer())
+        return kBlockFrames;
     return kPlayBlockFrames;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -30,7 +31,9 @@ namespace ditmora::audio {
 //                  briefly by the GUI thread and by the audio thread per block;
 //   tapMutex     - the output tap, called after the block is mixed.
 // The notifier's own lock is innermost: its thread never holds it while it
-// calls back into the engine or the wake callback.
+// calls back into the engine or the wake callback. The sidetone's driver (the
+// live key, code above the engine) runs on the audio thread before each block
+// with none of these held.
 struct AudioEngine::Impl {
     Impl();
     ~Impl();
@@ -38,8 +41,16 @@ struct AudioEngine::Impl {
     // Audio thread (SDL's or the silent clock's): mixes the next block.
     void render(std::int16_t* out, int frames);
 
+    // The time the clock is read at: the steady clock's, or one a probe hands
+    // out step by step (a test that plays the output's frames itself).
+    SteadyTime timeNow() const
+    {
+        if (manualTime.load(std::memory_order_acquire))
+            return SteadyTime(SteadyClock::duration(manualTicks.load(std::memory_order_acquire)));
+        return SteadyClock::now();
+    }
     // Under `mutex`: the current clock position, read at the current time.
-    double positionNow() const { return clock.positionAt(SteadyClock::now()); }
+    double positionNow() const { return clock.positionAt(timeNow()); }
     // Under `mutex`: the frame a sound started now begins at.
     std::int64_t dueFrame() const;
     std::int64_t placementFrame() const;
@@ -97,6 +108,9 @@ struct AudioEngine::Impl {
     // Under `outputMutex`: the block for ordinary playback on the next device.
     int ordinaryBlockFrames() const;
 
+    std::atomic<bool> manualTime{false};
+    std::atomic<SteadyClock::rep> manualTicks{0};
+
     mutable std::mutex mutex;
     SampleClock clock;
     std::int64_t frontier = 0;
@@ -118,7 +132,7 @@ struct AudioEngine::Impl {
     // and any voice that takes a span): one past the last frame taken.
     std::int64_t timelineEnd = 0;
     bool idleWakeOwed = false;
-    SteadyTime lastActive = SteadyClock::now();  // when something last played or waited
+    SteadyTime lastActive = timeNow();  // when something last played or waited
     NoiseRing noiseRing;
     MasterGain gain;
     std::vector<std::int32_t> accumulator;

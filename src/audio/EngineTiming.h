@@ -16,6 +16,9 @@ using SteadyTime = SteadyClock::time_point;
 // a stop is heard within ~23 ms there.
 inline constexpr int kBlockFrames = 512;
 
+// The most frames mixed in one pass; larger device requests are split.
+inline constexpr int kMaxMixFrames = 4096;
+
 // Frames per device callback for ordinary playback on a real output (a sound
 // server or a sound card). SDL asks the server for a buffer of one block, and its
 // audio thread must hand over the next block before that buffer drains: with 512
@@ -60,7 +63,7 @@ inline constexpr std::int64_t kLatencyFrames = kBlockFrames / 4;
 // whatever is queued ahead, and the display steps wait for their own samples.
 // An output with blocks longer than kBlockFrames mixes further ahead of the
 // clock, so the look-ahead grows with them (lookAheadFrames()).
-inline constexpr std::int64_t kLookAheadFrames = kSampleRate / 10;
+inline constexpr std::int64_t kLookAheadFrames = kSampleRateHz / 10;
 
 // The look-ahead on an output pulling blocks of `blockFrames`. The mixer takes a
 // whole block at once, and may need frames up to two blocks ahead of the clock:

@@ -1,6 +1,7 @@
 #include "audio/NoiseFill.h"
 
 #include "common/Random.h"
+#include "morse/Timing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace ditmora::audio {
 
 namespace {
 
-constexpr double kFrameRate = 22050.0;
+constexpr double kFrameRate = morse::kSampleRateHz;
 constexpr int kUnwrittenTail = 99;
 
 // round(x) (ties to even) reduced to its low 16 bits. fmod is exact, so taking

@@ -27,4 +27,8 @@ public:
 using OutputOpener =
     std::function<std::unique_ptr<OutputDevice>(int index, int blockFrames, RenderFn render, std::string* error)>;
 
+// Sees a block the mixer produced, after gain, with the clock position of its
+// first frame. Called on the audio thread.
+using OutputTap = std::function<void(const std::int16_t* stereo, int frames, std::int64_t firstFrame)>;
+
 }  // namespace ditmora::audio

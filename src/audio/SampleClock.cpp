@@ -34,7 +34,7 @@ double seconds(SteadyClock::duration d)
 }  // namespace
 
 SampleClock::SampleClock(SteadyTime origin, int blockFrames)
-    : anchorTime_(origin), rate_(kSampleRate), blockFrames_(blockFrames), lastObservation_(origin)
+    : anchorTime_(origin), rate_(kSampleRateHz), blockFrames_(blockFrames), lastObservation_(origin)
 {
 }
 
@@ -84,7 +84,7 @@ void SampleClock::observeBlock(SteadyTime t, std::int64_t frontierAfter)
 
     // Positive error: the device consumes faster than the clock runs, so the clock
     // must speed up.
-    const double error = (peakLead_ - blockFrames_) / kSampleRate;
+    const double error = (peakLead_ - blockFrames_) / kSampleRateHz;
     // Only small errors teach the integral: a steady drift shows as a few
     // milliseconds, while a stall of the device shows as a large lag that the
     // proportional part alone should take back, without winding up.
@@ -92,21 +92,21 @@ void SampleClock::observeBlock(SteadyTime t, std::int64_t frontierAfter)
     integral_ = std::clamp(integral_ + kIntegral * teaching * dt, -kMaxLearnedRatio, kMaxLearnedRatio);
     const double correction =
         std::clamp(integral_ + kProportional * error, -kMaxCorrection, kMaxCorrection);
-    setRate(t, kSampleRate * (1.0 + correction));
+    setRate(t, kSampleRateHz * (1.0 + correction));
 }
 
 void SampleClock::restartDiscipline(SteadyTime t)
 {
     haveLead_ = false;
     integral_ = 0.0;
-    setRate(t, kSampleRate);
+    setRate(t, kSampleRateHz);
 }
 
 void SampleClock::hold(SteadyTime t, double frame)
 {
     haveLead_ = false;
     integral_ = 0.0;
-    rate_ = kSampleRate;
+    rate_ = kSampleRateHz;
     anchorFrame_ = frame;
     heldSince_ = t;
     holding_ = true;
@@ -117,7 +117,7 @@ void SampleClock::release(SteadyTime t, double frame)
 {
     haveLead_ = false;
     integral_ = 0.0;
-    rate_ = kSampleRate;
+    rate_ = kSampleRateHz;
     anchorFrame_ = frame;
     anchorTime_ = t;
     holding_ = false;

@@ -71,6 +71,17 @@ std::string SdlAudioSystem::driverName() const
     return name ? name : "";
 }
 
+bool SdlAudioSystem::driverKeepsNoBuffer() const
+{
+    const std::string driver = driverName();
+    return driver == "dummy" || driver == "disk";
+}
+
+bool SdlAudioSystem::driverIsSilent() const
+{
+    return driverName() == "dummy";
+}
+
 int SdlAudioSystem::outputCount() const
 {
     return started_ ? std::max(0, SDL_GetNumAudioDevices(0)) : 0;
@@ -118,7 +129,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int index, int blockFrames, RenderFn 
 
     std::unique_ptr<SdlOutput> output(new SdlOutput(std::move(render), name));
     SDL_AudioSpec want{};
-    want.freq = kSampleRate;
+    want.freq = kSampleRateHz;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = static_cast<Uint16>(blockFrames);

@@ -29,6 +29,11 @@ public:
     const std::string& error() const { return error_; }
     // The driver SDL chose ("pulseaudio", "alsa", "dummy", ...), empty if none.
     std::string driverName() const;
+    // True for a driver that takes each block the moment it is mixed and keeps
+    // no buffer that could run dry (SDL's dummy and disk drivers).
+    bool driverKeepsNoBuffer() const;
+    // True for a driver nobody hears (SDL's dummy driver).
+    bool driverIsSilent() const;
 
     int outputCount() const;
     std::string outputName(int index) const;

@@ -1,7 +1,9 @@
 #include "audio/SidetoneVoice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "audio/EngineImpl.h"
 
@@ -11,6 +13,10 @@ struct SidetoneVoice::State {
     AudioEngine::Impl& engine;
     // GUI thread: the short blocks asked for while a key is attached.
     std::unique_ptr<AudioEngine::LiveUse> live{};
+    // The driver, and how many calls to it are under way: a driver is detached
+    // without a lock on the audio thread.
+    std::atomic<SidetoneDriver*> driver{nullptr};
+    std::atomic<int> driving{0};
     // Under the engine's mutex: the stamps handed out, kept in order.
     std::int64_t lastRaw = 0;
     std::int64_t lastStamp = 0;
@@ -19,14 +25,14 @@ struct SidetoneVoice::State {
     // Under the engine's mutex: the clock's frame now.
     std::int64_t rawNow() const
     {
-        const SteadyTime t = SteadyClock::now();
+        const SteadyTime t = engine.timeNow();
         double raw = engine.clock.positionAt(t);
         if (engine.clock.held(t)) {
             // A new output has not started yet and the clock stands still; the
             // key's own timing must not: a dit keyed meanwhile keeps its length
             // and is heard once the output plays.
             const double heldFor = std::chrono::duration<double>(t - engine.clock.timeOf(engine.heldAt)).count();
-            raw = static_cast<double>(engine.heldAt) + std::max(0.0, heldFor) * kSampleRate;
+            raw = static_cast<double>(engine.heldAt) + std::max(0.0, heldFor) * kSampleRateHz;
         }
         return static_cast<std::int64_t>(std::floor(raw));
     }
@@ -41,7 +47,7 @@ struct SidetoneVoice::State {
         const std::int64_t r = rawNow();
         // Stamps run ahead of a clock that restarted behind them only for the
         // rest of a run of keying; after a pause they follow the clock again.
-        if (r - lastRaw >= kKeyingRunGap)
+        if (r - lastRaw >= kKeyingRunGapFrames)
             offset = 0;
         lastRaw = r;
         std::int64_t s = r + offset;
@@ -54,11 +60,11 @@ struct SidetoneVoice::State {
     }
 };
 
-SidetoneVoice::SidetoneVoice(AudioEngine::Impl& engine) : state_(std::make_unique<State>(State{engine})) {}
+SidetoneVoice::SidetoneVoice(AudioEngine::Impl& engine) : state_(std::make_unique<State>(engine)) {}
 
 SidetoneVoice::~SidetoneVoice() = default;
 
-void SidetoneVoice::start(keying::KeySource* source, const Options& options)
+std::int64_t SidetoneVoice::start(const Options& options)
 {
     auto& e = state_->engine;
     // Short blocks first, so that an output woken from rest opens with them.
@@ -69,17 +75,27 @@ void SidetoneVoice::start(keying::KeySource* source, const Options& options)
     synth.riseMs = morse::clampRiseMs(options.riseMs);
     std::lock_guard lock(e.mutex);
     e.sidetoneTrack.setSynth(synth);
-    const double limit = std::max(0.0, options.stuckLimitSeconds);
-    e.sidetoneTrack.setStuckLimit(static_cast<std::int64_t>(std::llround(limit * kSampleRate)));
-    e.sidetoneTrack.attach(source, state_->stamp());
+    const std::int64_t frame = state_->stamp();
+    e.sidetoneTrack.setLive(true, frame);
+    return frame;
+}
+
+void SidetoneVoice::setDriver(SidetoneDriver* driver)
+{
+    state_->driver.store(driver);
+    // The audio thread counts itself in before it looks at the driver: once
+    // the count is seen at zero, no call can still reach the old one.
+    while (state_->driving.load() != 0)
+        std::this_thread::yield();
 }
 
 void SidetoneVoice::stop()
 {
+    setDriver(nullptr);
     auto& e = state_->engine;
     {
         std::lock_guard lock(e.mutex);
-        e.sidetoneTrack.attach(nullptr, e.frontier);
+        e.sidetoneTrack.setLive(false, e.frontier);
     }
     state_->live.reset();
 }
@@ -88,31 +104,42 @@ bool SidetoneVoice::running() const
 {
     auto& e = state_->engine;
     std::lock_guard lock(e.mutex);
-    return e.sidetoneTrack.attached();
+    return e.sidetoneTrack.live();
 }
 
-std::int64_t SidetoneVoice::contact(keying::Contact which, bool closed)
+std::int64_t SidetoneVoice::stamp()
 {
     auto& e = state_->engine;
-    // Keying after a long quiet spell opens the output again first (as a placed
-    // tone does), so the first element is mixed on the output that plays it.
     e.wakeOutput();
     std::lock_guard lock(e.mutex);
-    const std::int64_t frame = state_->stamp();
-    e.sidetoneTrack.push({which, closed, frame});
-    return frame;
+    return state_->stamp();
 }
 
-void SidetoneVoice::take(std::vector<keying::KeyEdge>& edges, bool* stuck)
+bool SidetoneVoice::key(const KeyLineEdge& edge)
 {
-    auto& e = state_->engine;
-    std::lock_guard lock(e.mutex);
-    e.sidetoneTrack.take(edges, stuck);
+    return state_->engine.sidetoneTrack.key(edge);
 }
 
 std::int64_t SidetoneVoice::presentFrame() const
 {
     return state_->present();
+}
+
+bool SidetoneVoice::drive()
+{
+    State& s = *state_;
+    s.driving.fetch_add(1);
+    bool owed = false;
+    if (SidetoneDriver* driver = s.driver.load()) {
+        std::int64_t horizon = 0;
+        {
+            std::lock_guard lock(s.engine.mutex);
+            horizon = s.present();
+        }
+        owed = driver->drive(horizon);
+    }
+    s.driving.fetch_sub(1);
+    return owed;
 }
 
 void SidetoneVoice::setNotify(std::function<void()> notify)

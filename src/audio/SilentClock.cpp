@@ -13,7 +13,7 @@ constexpr std::int64_t kMaxBlocksBehind = kResyncFrames / kBlockFrames;
 
 SteadyClock::duration blockTime(std::int64_t blocks)
 {
-    return std::chrono::nanoseconds(blocks * kBlockFrames * 1'000'000'000LL / kSampleRate);
+    return std::chrono::nanoseconds(blocks * kBlockFrames * 1'000'000'000LL / kSampleRateHz);
 }
 
 }  // namespace

@@ -90,13 +90,4 @@ int SpeechVoice::msAhead() const
     return state_->framesToMs(static_cast<double>(e.speechTrack.end() - e.dueFrame()));
 }
 
-SpeechVoice::Placement SpeechVoice::lastPlacement() const
-{
-    auto& e = state_->engine;
-    std::lock_guard lock(e.mutex);
-    if (!e.speechTrack.placed())
-        return {};
-    return {e.speechTrack.start(), e.speechTrack.end()};
-}
-
 }  // namespace ditmora::audio

@@ -37,14 +37,6 @@ public:
     // How far the synthesised samples reach beyond the due position, in ms.
     int msAhead() const;
 
-    // Where the current sentence lies on the clock so far (start == end when
-    // nothing is placed). For tests and benchmarks.
-    struct Placement {
-        std::int64_t start = 0;
-        std::int64_t end = 0;
-    };
-    Placement lastPlacement() const;
-
     struct State;
 
 private:

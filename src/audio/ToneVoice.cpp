@@ -116,13 +116,6 @@ void ToneVoice::resume()
     e.scheduleIdleWake();
 }
 
-ToneVoice::Placement ToneVoice::lastPlacement() const
-{
-    auto& e = state_->engine;
-    std::lock_guard lock(e.mutex);
-    return {e.toneTrack.start(), e.toneTrack.end()};
-}
-
 int ToneVoice::msUntilIdle() const
 {
     auto& e = state_->engine;

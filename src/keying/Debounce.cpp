@@ -44,6 +44,7 @@ void Debounce::reset()
 DebouncedSource::DebouncedSource(std::unique_ptr<KeySource> inner, std::int64_t debounceFrames)
     : inner_(std::move(inner)), debounce_(debounceFrames)
 {
+    scratch_.reserve(16);  // the audio thread never grows it
 }
 
 void DebouncedSource::contact(const ContactChange& change)

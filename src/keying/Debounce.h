@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 // Filters contact changes so that bounce never makes an extra element. The
@@ -55,7 +57,7 @@ private:
     std::vector<ContactChange> scratch_;
 };
 
-inline std::int64_t debounceFrames(int milliseconds, int sampleRate = 22050)
+inline std::int64_t debounceFrames(int milliseconds, int sampleRate = morse::kSampleRateHz)
 {
     return static_cast<std::int64_t>(milliseconds) * sampleRate / 1000;
 }

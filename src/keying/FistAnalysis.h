@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 // Lengths in units of the set speed (1.0 = one unit at the set WPM).
@@ -40,7 +42,7 @@ struct FistReport {
 // The fist of a sitting keyed at `wpm`: the key line's edges and what the
 // decoder made of them (its characters give which mark was a dit or a dah).
 FistReport analyseFist(const std::vector<KeyEdge>& edges, const std::vector<Decoded>& decoded, double wpm,
-                       int sampleRate = 22050);
+                       int sampleRate = morse::kSampleRateHz);
 
 // The characters sent worst: each character's mean deviation over all the
 // times it was sent, worst first, at most `count`.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 struct SendingStyle {
@@ -41,7 +43,7 @@ struct SendingStyle {
     // keys a dit of 1.3 units and a gap of 0.7), or a light one when negative.
     double heaviness = 0.0;
     std::uint32_t seed = 1;
-    int sampleRate = 22050;
+    int sampleRate = morse::kSampleRateHz;
     std::int64_t origin = 0;
 };
 

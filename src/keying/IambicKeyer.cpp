@@ -4,16 +4,18 @@
 #include <climits>
 #include <cmath>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 namespace {
 
-constexpr double kFramesPerUnitAt1Wpm = 1.2 * 22050.0;  // 26460
-
 KeyerConfig clamped(KeyerConfig c)
 {
-    c.wpm = std::isfinite(c.wpm) ? std::clamp(c.wpm, 5.0, 60.0) : 20.0;
-    c.weight = std::isfinite(c.weight) ? std::clamp(c.weight, 25.0, 75.0) : 50.0;
+    c.wpm = std::isfinite(c.wpm) ? std::clamp(c.wpm, double(KeyerConfig::kMinWpm), double(KeyerConfig::kMaxWpm)) : 20.0;
+    c.weight = std::isfinite(c.weight)
+                   ? std::clamp(c.weight, double(KeyerConfig::kMinWeight), double(KeyerConfig::kMaxWeight))
+                   : 50.0;
     return c;
 }
 
@@ -27,7 +29,7 @@ IambicKeyer::IambicKeyer(KeyerConfig config)
 
 void IambicKeyer::rebuildTiming()
 {
-    unit_ = kFramesPerUnitAt1Wpm / config_.wpm;
+    unit_ = morse::kFramesPerUnitAt1Wpm / config_.wpm;
     weightUnits_ = (config_.weight - 50.0) / 50.0;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "keying/FixedQueue.h"
 #include "keying/KeySource.h"
-
-#include <deque>
 
 namespace ditmora::keying {
 
@@ -12,6 +11,12 @@ enum class IambicMode : std::uint8_t {
 };
 
 struct KeyerConfig {
+    // What the keyer keys at: anything outside is brought within.
+    static constexpr int kMinWpm = 5;
+    static constexpr int kMaxWpm = 60;
+    static constexpr int kMinWeight = 25;
+    static constexpr int kMaxWeight = 75;
+
     IambicMode mode = IambicMode::B;
     double wpm = 20.0;  // 5..60
     // Percent; 50 keys marks and spaces as timed. Above, each mark is longer and
@@ -35,7 +40,7 @@ public:
     // Takes effect from the next run of elements.
     void setConfig(const KeyerConfig& config);
     const KeyerConfig& config() const { return config_; }
-    // Frames per unit: 26460 / wpm at 22050 Hz.
+    // Frames per unit: morse::kFramesPerUnitAt1Wpm / wpm.
     double unitFrames() const { return unit_; }
 
     void contact(const ContactChange& change) override;
@@ -57,7 +62,7 @@ private:
     double unit_ = 0.0;
     double weightUnits_ = 0.0;
 
-    std::deque<ContactChange> queue_;
+    FixedQueue<ContactChange, 256> queue_;
     bool ditDown_ = false;
     bool dahDown_ = false;
     bool ditMemory_ = false;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 // A key held down on X comes as a release and a press of the same key with the
@@ -19,7 +21,7 @@ class KeyRepeat {
 public:
     // X repeats a key only after it has been held this long (desktops offer
     // 100 ms at the least); a shorter mark's release is never held back.
-    static constexpr std::int64_t kShortestRepeatDelayFrames = 22050 / 10;
+    static constexpr std::int64_t kShortestRepeatDelayFrames = morse::kSampleRateHz / 10;
 
     // A stroke as it comes; appends the strokes to act on now, in order.
     void stroke(const KeyStroke& stroke, std::vector<KeyStroke>& out);

@@ -3,11 +3,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 namespace {
 
-constexpr double kFramesPerSecond = 22050.0;
+constexpr double kFramesPerSecond = morse::kSampleRateHz;
 // Edges kept for drawing: far more than a strip shows, so a long sitting does
 // not grow without end.
 constexpr std::size_t kMaxEdges = 4000;

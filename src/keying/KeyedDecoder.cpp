@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 namespace {
@@ -61,8 +63,8 @@ constexpr double kUnknownCost = 6.0;
 constexpr std::size_t kLeastInGroup = 3;
 constexpr double kMostRegroupRatio = 6.0;
 // The estimates stay between 3 and 100 WPM whatever is keyed.
-constexpr double kSlowestUnit = 26460.0 / 3.0;
-constexpr double kFastestUnit = 26460.0 / 100.0;
+constexpr double kSlowestUnit = morse::kFramesPerUnitAt1Wpm / 3.0;
+constexpr double kFastestUnit = morse::kFramesPerUnitAt1Wpm / 100.0;
 
 // The bounded step of the logarithm from `expected` towards `observed`.
 double logStep(double observed, double expected)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "morse/Timing.h"
+
 namespace ditmora::keying {
 
 // What the decoder makes of the key line, as it comes.
@@ -27,7 +29,7 @@ struct Decoded {
 };
 
 struct DecoderConfig {
-    double unitFrames = 1323.0;  // the set speed's unit (20 WPM at 22050 Hz)
+    double unitFrames = morse::kFramesPerUnitAt1Wpm / 20;  // the set speed's unit
     // Follow the sender's own unit (a straight key); otherwise every length is
     // judged against the set unit (a keyer, whose elements are exact).
     bool adaptive = false;

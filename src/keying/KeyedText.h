@@ -9,6 +9,7 @@
 #include "keying/FistAnalysis.h"
 #include "keying/KeySource.h"
 #include "keying/KeyedDecoder.h"
+#include "morse/Timing.h"
 
 namespace ditmora::keying {
 
@@ -37,7 +38,7 @@ public:
     // keyer: the edges come from the iambic keyer (exact elements, judged
     // against the set speed); otherwise a straight key (the decoder follows the
     // sender's own unit).
-    KeyedText(std::string text, int wpm, bool keyer, int sampleRate = 22050);
+    KeyedText(std::string text, int wpm, bool keyer, int sampleRate = morse::kSampleRateHz);
 
     const std::string& text() const { return text_; }
     // New edges of the key line, in order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keying/IambicKeyer.h"
 #include "keying/KeyboardKeys.h"
 
 #include <string>
@@ -15,10 +16,10 @@ enum class KeyerMode : std::uint8_t { Straight, IambicA, IambicB };
 // What sending practice remembers between runs, in its own section of the
 // settings file.
 struct KeyingSettings {
-    static constexpr int kMinWpm = 5;
-    static constexpr int kMaxWpm = 60;
-    static constexpr int kMinWeight = 25;  // percent; 50 = marks and spaces as timed
-    static constexpr int kMaxWeight = 75;
+    static constexpr int kMinWpm = KeyerConfig::kMinWpm;
+    static constexpr int kMaxWpm = KeyerConfig::kMaxWpm;
+    static constexpr int kMinWeight = KeyerConfig::kMinWeight;  // percent; 50 = marks and spaces as timed
+    static constexpr int kMaxWeight = KeyerConfig::kMaxWeight;
     static constexpr int kMaxDebounceMs = 50;
     static constexpr int kMinStuckSeconds = 2;
     static constexpr int kMaxStuckSeconds = 600;

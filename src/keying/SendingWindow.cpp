@@ -33,6 +33,7 @@
 #include "keying/SerialKey.h"
 #include "keying/StraightKey.h"
 #include "stats/LearnerHistory.h"
+#include "morse/Timing.h"
 
 namespace ditmora::keying {
 
@@ -82,6 +83,7 @@ SendingWindow::SendingWindow(Environment environment, QWidget* parent)
     setObjectName("SendingWindow");
     setWindowTitle(tr("Sending practice"));
     setAccessibleName(tr("Sending practice"));
+    key_ = std::make_unique<LiveKey>(env_.engine->sidetone());
     buildControls();
     loadSettings();
     newText();
@@ -197,7 +199,7 @@ QGroupBox* SendingWindow::buildKeyBox()
     ComboBlock->setToolTip(tr("Shorter blocks sound the key sooner; longer ones keep a busy machine from "
                               "breaking up the tone."));
     for (const int frames : KeyingSettings::kBlockChoices)
-        ComboBlock->addItem(tr("%1 ms (%2 samples)").arg(frames * 1000.0 / audio::kSampleRate, 0, 'f', 1).arg(frames),
+        ComboBlock->addItem(tr("%1 ms (%2 samples)").arg(frames * 1000.0 / morse::kSampleRateHz, 0, 'f', 1).arg(frames),
                             frames);
     ChkDitMemory = new QCheckBox(tr("Dit &memory"));
     ChkDitMemory->setObjectName("ChkDitMemory");
@@ -306,7 +308,7 @@ void SendingWindow::connectControls()
         if (choiceShown().source == TextSource::Own)
             newText();
     });
-    connect(SpinWpm, &QSpinBox::valueChanged, this, [this](int wpm) { Strip->setUnitFrames(1.2 / wpm * audio::kSampleRate); });
+    connect(SpinWpm, &QSpinBox::valueChanged, this, [this](int wpm) { Strip->setUnitFrames(morse::kFramesPerUnitAt1Wpm / wpm); });
 }
 
 void SendingWindow::refreshPorts()
@@ -358,7 +360,7 @@ void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
 {
     ComboKeyer->setCurrentIndex(std::max(0, ComboKeyer->findData(int(s.mode))));
     SpinWpm->setValue(s.wpm);
-    Strip->setUnitFrames(1.2 / s.wpm * audio::kSampleRate);
+    Strip->setUnitFrames(morse::kFramesPerUnitAt1Wpm / s.wpm);
     SpinWeight->setValue(s.weight);
     SpinDebounce->setValue(s.debounceMs);
     SpinStuck->setValue(s.stuckSeconds);
@@ -478,11 +480,11 @@ void SendingWindow::startSending()
     LabelDecoded->clear();
     TextResult->clear();
     LabelStatus->setText(keyer ? tr("Send the text with the paddles.") : tr("Send the text with the key."));
-    audio::SidetoneVoice::Options options;
-    options.frequency = env_.pitch ? env_.pitch() : 600;
+    LiveKey::Options options;
+    options.tone.frequency = env_.pitch ? env_.pitch() : 600;
+    options.tone.blockFrames = s.sidetoneBlockFrames;
     options.stuckLimitSeconds = s.stuckSeconds;
-    options.blockFrames = s.sidetoneBlockFrames;
-    env_.engine->sidetone().start(source_.get(), options);
+    key_->start(source_.get(), options);
     if (!s.serialPort.empty())
         startSerial(QString::fromStdString(s.serialPort));
     qApp->installEventFilter(this);
@@ -493,9 +495,10 @@ void SendingWindow::startSending()
 void SendingWindow::startSerial(const QString& port)
 {
     audio::AudioEngine* engine = env_.engine;
+    LiveKey* key = key_.get();
     serial_ = std::make_unique<SerialKey>(
         env_.serialLines ? env_.serialLines() : makeSerialLines(), [engine] { return engine->now(); },
-        [engine](const ContactChange& change) { engine->sidetone().contact(change.contact, change.closed); });
+        [key](const ContactChange& change) { key->contact(change.contact, change.closed); });
     // Connected before the port starts: a port lost at its first reading
     // reports from the polling thread before start() has returned.
     connect(serial_.get(), &SerialKey::lost, this, [this](const QString& message) {
@@ -526,8 +529,8 @@ void SendingWindow::finishSending()
         serial_.reset();
     }
     releaseKeys();
-    // The key's last edges (a release just now) come with the block after it.
-    env_.engine->sidetone().stop();
+    // The key's last edges (a release just now) are kept as it stops.
+    key_->stop();
     pullKeyed();
     source_.reset();
     lastEdges_ = sending_->edges();
@@ -553,7 +556,7 @@ void SendingWindow::pullKeyed()
         return;
     scratch_.clear();
     bool stuck = false;
-    env_.engine->sidetone().take(scratch_, &stuck);
+    key_->take(scratch_, &stuck);
     if (!scratch_.empty()) {
         sending_->add(scratch_);
         Strip->add(scratch_);
@@ -588,7 +591,7 @@ void SendingWindow::releaseKeys()
     std::vector<ContactChange> changes;
     keys_.releaseAll(env_.engine->now(), changes);
     for (const ContactChange& c : changes)
-        env_.engine->sidetone().contact(c.contact, c.closed);
+        key_->contact(c.contact, c.closed);
 }
 
 bool SendingWindow::eventFilter(QObject* watched, QEvent* event)
@@ -621,7 +624,7 @@ void SendingWindow::applyStrokes()
 {
     for (const KeyStroke& s : strokes_) {
         if (const std::optional<ContactChange> change = keys_.map(s))
-            env_.engine->sidetone().contact(change->contact, change->closed);
+            key_->contact(change->contact, change->closed);
     }
     strokes_.clear();
 }

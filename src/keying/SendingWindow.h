@@ -9,6 +9,7 @@
 #include "keying/KeyRepeat.h"
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
+#include "keying/LiveKey.h"
 #include "keying/ModemLines.h"
 #include "keying/KeyedText.h"
 #include "keying/SendingText.h"
@@ -135,6 +136,8 @@ private:
     std::vector<KeyStroke> strokes_;
     QTimer* repeatWait_ = nullptr;
     std::unique_ptr<KeySource> source_;
+    // After the source it keys: gone first.
+    std::unique_ptr<LiveKey> key_;
     std::unique_ptr<SerialKey> serial_;
     std::optional<KeyedText> sending_;
     std::optional<SendingResult> lastResult_;

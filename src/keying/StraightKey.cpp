@@ -6,7 +6,7 @@ namespace ditmora::keying {
 
 namespace {
 
-void queueEdge(std::deque<KeyEdge>& pending, std::int64_t& lastFrame, bool& lineDown, bool down,
+void queueEdge(FixedQueue<KeyEdge, 256>& pending, std::int64_t& lastFrame, bool& lineDown, bool down,
                std::int64_t frame)
 {
     frame = std::max(frame, lastFrame);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "keying/FixedQueue.h"
 #include "keying/KeySource.h"
 
 #include <array>
-#include <deque>
 
 namespace ditmora::keying {
 
@@ -20,7 +20,7 @@ private:
     std::array<bool, 3> closed_{};
     bool lineDown_ = false;       // as of the last queued edge
     std::int64_t lastFrame_ = 0;  // no edge goes before this one
-    std::deque<KeyEdge> pending_;
+    FixedQueue<KeyEdge, 256> pending_;
 };
 
 }  // namespace ditmora::keying

@@ -8,7 +8,12 @@ class Random;
 
 namespace ditmora::morse {
 
-inline constexpr int kSampleRate = 22050;
+// Frames per second of every sound the program makes: the mixer, both
+// syntheses, the files it writes.
+inline constexpr int kSampleRateHz = 22050;
+inline constexpr int kSampleRate = kSampleRateHz;
+// Frames of one Morse unit at 1 WPM: a unit lasts 1.2 s / wpm.
+inline constexpr double kFramesPerUnitAt1Wpm = 1.2 * kSampleRateHz;
 inline constexpr std::uint8_t kSilence = 127;
 
 // Unit length in ms for a speed in words per minute: round(1200 / wpm), ties to even.

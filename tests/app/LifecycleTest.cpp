@@ -3,6 +3,7 @@
 // tick, and shutdown.
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/ToneTrack.h"
 #include "common/VersionString.h"
 #include "support/TestSupport.h"
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        engine.setOutputTap({});
+        audio::EngineProbe(engine).setOutputTap({});
         form.reset();
     }
 
@@ -106,15 +107,15 @@ TEST_F(LifecycleTest, StartUpAppliesTheSliderVolume)
     ASSERT_EQ(form->TrackBarVolume->value(), 5);
 
     std::atomic<int> peak{0};
-    engine.setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t) {
+    audio::EngineProbe(engine).setOutputTap([&](const std::int16_t* stereo, int frames, std::int64_t) {
         for (int i = 0; i < 2 * frames; ++i)
             peak = std::max(peak.load(), std::abs(int(stereo[i])));
     });
     engine.tone().run(std::vector<std::uint8_t>(audio::kSampleRate / 4, 227));
     ASSERT_TRUE(test::waitUntil([&] { return !engine.tone().busy(); }));
-    const std::int64_t end = engine.tone().lastPlacement().end;
+    const std::int64_t end = audio::EngineProbe(engine).tonePlacement().end;
     ASSERT_TRUE(test::waitUntil([&] { return engine.now() > end + 2048; }));
-    engine.setOutputTap({});
+    audio::EngineProbe(engine).setOutputTap({});
     EXPECT_EQ(peak.load(), audio::toneSampleToPcm(227) * (5 * 3276) / 65535);
 }
 

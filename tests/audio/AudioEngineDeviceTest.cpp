@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTestSupport.h"
 #include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
@@ -81,7 +82,7 @@ TEST(AudioEngineDevices, AnOutputThatStartsLateOrStallsHearsEverySample)
         SCOPED_TRACE(c.what);
         auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
         AudioEngine engine;
-        engine.setOutputOpener(test::LateOutput::opener(c.startDelay, logs, c.stall));
+        audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(c.startDelay, logs, c.stall));
         ASSERT_TRUE(engine.open(-1));
         const auto samples = audibleRamp(framesForMs(600));
         const auto placed = engine.tone().run(samples);
@@ -116,7 +117,7 @@ TEST(AudioEngineDevices, DummyDriverOffersOneDeviceAndOpensIt)
     EXPECT_FALSE(engine.deviceName(0).empty());
     EXPECT_EQ(engine.deviceName(5), "");
     EXPECT_TRUE(engine.open(-1)) << engine.lastError();
-    EXPECT_TRUE(engine.isSilentClock()) << "the dummy driver is silent";
+    EXPECT_TRUE(audio::EngineProbe(engine).isSilentClock()) << "the dummy driver is silent";
     EXPECT_TRUE(engine.selectDevice(0));
     EXPECT_EQ(engine.selectedDevice(), 0);
     EXPECT_EQ(engine.lastError(), "");
@@ -130,8 +131,8 @@ TEST(AudioEngineDevices, PlaysOnTheSilentClockBeforeOpen)
 {
     TapRecorder tap;
     AudioEngine engine;
-    engine.setOutputTap(tap.tap());
-    EXPECT_TRUE(engine.isSilentClock());
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
+    EXPECT_TRUE(audio::EngineProbe(engine).isSilentClock());
     expectRealTimePlayback(engine, tap);
 }
 
@@ -139,10 +140,10 @@ TEST(AudioEngineDevices, ADeviceIndexThatDoesNotExistFallsBackToTheSilentClock)
 {
     TapRecorder tap;
     AudioEngine engine;
-    engine.setOutputTap(tap.tap());
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
     EXPECT_FALSE(engine.open(7));
     EXPECT_NE(engine.lastError(), "");
-    EXPECT_TRUE(engine.isSilentClock());
+    EXPECT_TRUE(audio::EngineProbe(engine).isSilentClock());
     EXPECT_EQ(engine.selectedDevice(), 7);
     expectRealTimePlayback(engine, tap);
 }
@@ -152,11 +153,11 @@ TEST(AudioEngineDevices, WithoutAnyAudioDriverPlaybackKeepsRealTime)
     ScopedEnv env("SDL_AUDIODRIVER", "no-such-driver");
     TapRecorder tap;
     AudioEngine engine;
-    engine.setOutputTap(tap.tap());
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
     EXPECT_EQ(engine.deviceCount(), 0);
     EXPECT_FALSE(engine.open(-1));
     EXPECT_NE(engine.lastError(), "");
-    EXPECT_TRUE(engine.isSilentClock());
+    EXPECT_TRUE(audio::EngineProbe(engine).isSilentClock());
     expectRealTimePlayback(engine, tap);
 
     // The noise voice drains on the silent clock too.
@@ -171,7 +172,7 @@ TEST(AudioEngineDevices, ReopeningKeepsATonePlaying)
 {
     TapRecorder tap;
     AudioEngine engine;
-    engine.setOutputTap(tap.tap());
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
     ASSERT_TRUE(engine.open(-1));
     engine.tone().run(audibleRamp(framesForMs(400)));
     std::this_thread::sleep_for(100ms);
@@ -208,10 +209,10 @@ TEST(AudioEngineDevices, OrdinaryPlaybackAsksForALongBufferLiveUseForShortBlocks
     AudioEngine engine;
     // Each output plays its first block 200 ms after it took it, as a sound
     // server's stream does, and asks for the next one as that block begins.
-    engine.setOutputOpener(test::LateOutput::opener(200ms, logs));
+    audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(200ms, logs));
     ASSERT_TRUE(engine.open(-1));
     EXPECT_GE(logs->back()->blockFrames, framesForMs(80)) << "ordinary playback";
-    EXPECT_EQ(engine.outputBlockFrames(), logs->back()->blockFrames);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), logs->back()->blockFrames);
 
     struct Case {
         const char* what;
@@ -243,9 +244,9 @@ TEST(AudioEngineDevices, ALateTurnLeavesNoGapOnALongBuffer)
 {
     auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
     AudioEngine engine;
-    engine.setOutputOpener(test::LateOutput::opener(200ms, logs));
+    audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(200ms, logs));
     ASSERT_TRUE(engine.open(-1));
-    ASSERT_GT(engine.outputBlockFrames(), kBlockFrames);
+    ASSERT_GT(audio::EngineProbe(engine).outputBlockFrames(), kBlockFrames);
     // A run starts: the player places what its look-ahead asks for at once.
     auto last = engine.tone().run(audibleRamp(framesForMs(50)));
     while (!engine.tone().busy()) {
@@ -272,8 +273,8 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     auto logs = std::make_shared<std::vector<std::shared_ptr<test::LateOutput::Log>>>();
     TapRecorder tap;
     AudioEngine engine;
-    engine.setOutputTap(tap.tap());
-    engine.setOutputOpener(test::LateOutput::opener(0ms, logs));
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
+    audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(0ms, logs));
     ASSERT_TRUE(engine.open(-1));
     ASSERT_EQ(logs->back()->blockFrames, kPlayBlockFrames);
     const auto samples = audibleRamp(framesForMs(600));
@@ -283,7 +284,7 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
     auto live = engine.beginLiveUse(256);
     ASSERT_EQ(logs->size(), 2u);
     EXPECT_EQ(logs->back()->blockFrames, 256);
-    EXPECT_EQ(engine.outputBlockFrames(), 256);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 256);
     ASSERT_TRUE(waitUntil([&] { return !engine.tone().busy() && engine.heardFrame() > engine.timelineEnd(); }));
     const std::size_t heard = tap.soundingFrames().size();
     EXPECT_GE(heard, samples.size()) << "a tone cut by the reopen";
@@ -291,13 +292,13 @@ TEST(AudioEngineDevices, LiveUseReopensInShortBlocksUntilTheNextOpen)
 
     auto shorter = engine.beginLiveUse(128);
     EXPECT_EQ(logs->size(), 3u);
-    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 128);
     auto longer = engine.beginLiveUse(512);
     shorter.reset();
     live.reset();
     longer.reset();
     EXPECT_EQ(logs->size(), 3u) << "reopened when live use ended";
-    EXPECT_EQ(engine.outputBlockFrames(), 128);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 128);
     ASSERT_TRUE(engine.open(-1));
     EXPECT_EQ(logs->back()->blockFrames, kPlayBlockFrames);
 }
@@ -310,7 +311,7 @@ TEST(AudioEngineDevices, DestructorStopsEverythingThatRuns)
     test::WakeCounter wakes;
     for (int round = 0; round < 3; ++round) {
         AudioEngine engine;
-        engine.setOutputTap(tap.tap());
+        audio::EngineProbe(engine).setOutputTap(tap.tap());
         engine.setWakeCallback(wakes.callback());
         ASSERT_TRUE(engine.open(-1));
         engine.noise().setFill([](std::int16_t* b, int) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -31,7 +32,7 @@ class EngineNoiseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.setOutputTap(tap.tap());
+        audio::EngineProbe(engine).setOutputTap(tap.tap());
         engine.setWakeCallback(wakes.callback());
         ASSERT_TRUE(engine.open(-1)) << engine.lastError();
         noise.setFill([this](std::int16_t* buffer, int bytes) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "audio/ToneTrack.h"
 #include "audio/EngineTestSupport.h"
@@ -26,7 +27,7 @@ class EngineToneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.setOutputTap(tap.tap());
+        audio::EngineProbe(engine).setOutputTap(tap.tap());
         engine.setWakeCallback(wakes.callback());
         ASSERT_TRUE(engine.open(-1)) << engine.lastError();
         // The clock stands still until the device takes samples.
@@ -68,7 +69,7 @@ TEST_F(EngineToneTest, SamplesArriveBitExactWhereTheyWerePlaced)
     samples[10] = 127;
     samples[11] = 255;  // (255 - 127) * 256 saturates
     tone.run(samples);
-    const auto p = tone.lastPlacement();
+    const auto p = audio::EngineProbe(engine).tonePlacement();
     ASSERT_EQ(p.end - p.start, 3000);
     ASSERT_TRUE(mixedUpTo(p.end + 100));
     const auto frames = tap.framesIn(p.start - 100, p.end + 100);
@@ -91,7 +92,7 @@ TEST_F(EngineToneTest, MasterGainScalesEachChannel)
     engine.setMasterGain(7 * 3276, 0);
     const std::vector<std::uint8_t> samples = audibleRamp(1000);
     tone.run(samples);
-    const auto p = tone.lastPlacement();
+    const auto p = audio::EngineProbe(engine).tonePlacement();
     ASSERT_TRUE(mixedUpTo(p.end));
     const auto frames = tap.framesIn(p.start, p.end);
     for (int i = 0; i < 1000; ++i) {
@@ -123,7 +124,7 @@ TEST_F(EngineToneTest, PauseAndResumeKeepTheRemainingSamples)
 {
     const std::vector<std::uint8_t> samples = audibleRamp(framesForMs(400));
     tone.run(samples);
-    const auto p = tone.lastPlacement();
+    const auto p = audio::EngineProbe(engine).tonePlacement();
     ASSERT_TRUE(mixedUpTo(p.start + framesForMs(100)));
     tone.pause();
     const std::size_t pausedAt = tap.blockCount();
@@ -134,9 +135,9 @@ TEST_F(EngineToneTest, PauseAndResumeKeepTheRemainingSamples)
         ASSERT_TRUE(blocks[b].silent()) << "block " << b - pausedAt << " after the pause";
 
     tone.resume();
-    EXPECT_GT(tone.lastPlacement().end, p.end + framesForMs(400)) << "the rest moved to the resume time";
+    EXPECT_GT(audio::EngineProbe(engine).tonePlacement().end, p.end + framesForMs(400)) << "the rest moved to the resume time";
     ASSERT_TRUE(waitUntil([&] { return !tone.busy(); }));
-    ASSERT_TRUE(mixedUpTo(tone.lastPlacement().end));
+    ASSERT_TRUE(mixedUpTo(audio::EngineProbe(engine).tonePlacement().end));
 
     const auto heard = tap.soundingFrames();
     ASSERT_EQ(heard.size(), samples.size());
@@ -153,7 +154,7 @@ TEST_F(EngineToneTest, WakeCallbackComesWhenTheToneGoesIdle)
     tone.run(std::vector<std::uint8_t>(static_cast<std::size_t>(framesForMs(200)), 180));
     ASSERT_TRUE(wakes.waitBeyond(seen, 5s));
     EXPECT_FALSE(tone.busy());
-    const std::int64_t lateBy = engine.now() + kLatencyFrames + kLookAheadFrames - tone.lastPlacement().end;
+    const std::int64_t lateBy = engine.now() + kLatencyFrames + kLookAheadFrames - audio::EngineProbe(engine).tonePlacement().end;
     EXPECT_GE(lateBy, 0);
     EXPECT_LT(lateBy, framesForMs(100));
 }
@@ -186,7 +187,7 @@ TEST_F(EngineToneTest, RunWhileBusyQueuesBehindWhatPlays)
     const std::vector<std::uint8_t> second = audibleRamp(500);
     const auto p = tone.run(second);
     EXPECT_EQ(p.start, first.end);
-    EXPECT_EQ(tone.lastPlacement().start, p.start);
+    EXPECT_EQ(audio::EngineProbe(engine).tonePlacement().start, p.start);
     ASSERT_TRUE(waitUntil([&] { return !tone.busy(); }));
     ASSERT_TRUE(mixedUpTo(p.end));
     EXPECT_EQ(tap.soundingFrames().size(), static_cast<std::size_t>(first.end - first.start) + second.size());
@@ -234,14 +235,14 @@ TEST_F(EngineToneTest, StopCancelsWhatIsQueuedAhead)
 // it again and is heard whole.
 TEST_F(EngineToneTest, TheOutputRestsWhenQuietAndWakesForTheNextSound)
 {
-    ASSERT_TRUE(waitUntil([&] { return engine.resting(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return audio::EngineProbe(engine).resting(); }, 20000));
     const std::size_t blocks = tap.blockCount();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(tap.blockCount(), blocks) << "nothing is mixed while resting";
 
     const std::vector<std::uint8_t> samples = audibleRamp(2000);
     const auto p = tone.run(samples);
-    EXPECT_FALSE(engine.resting());
+    EXPECT_FALSE(audio::EngineProbe(engine).resting());
     ASSERT_TRUE(mixedUpTo(p.end));
     EXPECT_EQ(tap.soundingFrames().size(), samples.size());
 }

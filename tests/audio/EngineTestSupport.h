@@ -31,7 +31,7 @@ public:
     };
     using Frame = std::pair<std::int16_t, std::int16_t>;
 
-    audio::AudioEngine::OutputTap tap()
+    audio::OutputTap tap()
     {
         return [this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);

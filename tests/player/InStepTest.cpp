@@ -2,6 +2,7 @@
 // scheduler on its own, and the item player through the real window on SDL's
 // dummy driver, where what is heard is read back from the mixer.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "player/FlowFixture.h"
 #include "player/StepScheduler.h"
@@ -114,11 +115,11 @@ TEST_F(InStepFlowTest, StopWhileACharacterIsQueuedAheadSilencesItAndCancelsItsSt
     std::int64_t stoppedAt = 0;
     when(
         [&] {
-            const auto p = engine.tone().lastPlacement();
+            const auto p = audio::EngineProbe(engine).tonePlacement();
             return shown.seen().size() >= 2 && p.start > engine.now() + 2 * audio::kBlockFrames;
         },
         [&] {
-            queued = engine.tone().lastPlacement();
+            queued = audio::EngineProbe(engine).tonePlacement();
             shownAtStop = shown.seen();
             ditDahAtStop = ditDah.seen();
             stoppedAt = engine.now();
@@ -144,7 +145,7 @@ TEST_F(InStepFlowTest, StopWhileACharacterIsQueuedAheadSilencesItAndCancelsItsSt
 // first character was placed, while its pause runs, applies to the second.
 TEST_F(InStepFlowTest, ASpeedChangeBetweenTwoCharactersAppliesToTheSecond)
 {
-    when([&] { return engine.tone().lastPlacement().end > 0; }, [&] { form->SpinEditSpeed->setValue(5); });
+    when([&] { return audio::EngineProbe(engine).tonePlacement().end > 0; }, [&] { form->SpinEditSpeed->setValue(5); });
     play("TT");
     const auto bursts = recorder->bursts();
     ASSERT_EQ(bursts.size(), 2u);

@@ -1,6 +1,7 @@
 // The item player driven through the real window (offscreen) and the real audio
 // engine on SDL's dummy driver: what is heard is read back from the mixer.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "player/ItemPlayer.h"
 #include "support/LabelSampler.h"
 #include "support/TestSupport.h"
@@ -214,7 +215,7 @@ TEST(ItemPlayerNoDevice, PlaybackCompletesOnTheSilentClock)
     {
         audio::AudioEngine engine;
         engine.open(-1);
-        EXPECT_TRUE(engine.isSilentClock());
+        EXPECT_TRUE(audio::EngineProbe(engine).isSilentClock());
         ui::FormMain form(engine);
         form.SpinEditSpeed->setValue(kFastWpm);
         form.EditText->setText("TEST");

@@ -2,6 +2,7 @@
 // a sound server's idle or suspended sink does. The run that wakes the rested
 // output must be heard whole and in order, and the display must wait with it.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "player/FlowFixture.h"
 #include "player/StepScheduler.h"
@@ -27,12 +28,12 @@ class LateStartTest : public test::FlowFixture {
 protected:
     void SetUp() override
     {
-        engine.setOutputOpener(test::LateOutput::opener(kStartDelay, logs));
+        audio::EngineProbe(engine).setOutputOpener(test::LateOutput::opener(kStartDelay, logs));
         FlowFixture::SetUp();
     }
     void TearDown() override
     {
-        engine.setOutputTap({});
+        audio::EngineProbe(engine).setOutputTap({});
         FlowFixture::TearDown();
     }
 
@@ -40,9 +41,9 @@ protected:
     // frame of every block mixed: block k of the next output's log.
     bool restThenRecordBlocks()
     {
-        if (!test::waitUntil([&] { return engine.resting(); }))
+        if (!test::waitUntil([&] { return audio::EngineProbe(engine).resting(); }))
             return false;
-        engine.setOutputTap([this](const std::int16_t*, int, std::int64_t first) {
+        audio::EngineProbe(engine).setOutputTap([this](const std::int16_t*, int, std::int64_t first) {
             std::lock_guard lock(mutex);
             blockFirst.push_back(first);
         });

@@ -3,6 +3,7 @@
 // What the mixer hands the sound device, recorded through its tap: what the
 // listener hears, after the master gain.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 
 #include <cstdint>
 #include <mutex>
@@ -15,7 +16,7 @@ class TapRecorder {
 public:
     explicit TapRecorder(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             if (samples_.empty())
                 base_ = first;
@@ -27,7 +28,7 @@ public:
             samples_.insert(samples_.end(), stereo, stereo + 2 * frames);
         });
     }
-    ~TapRecorder() { engine_.setOutputTap({}); }
+    ~TapRecorder() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     std::int64_t recordedFrames() const
     {

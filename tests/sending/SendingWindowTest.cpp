@@ -16,7 +16,9 @@
 #include <mutex>
 #include <thread>
 
+#include "ManualAudio.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "keying/SendingWindow.h"
 #include "stats/HistoryReader.h"
@@ -77,7 +79,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        engine.setOutputTap({});
+        audio::EngineProbe(engine).setOutputTap({});
     }
 
     QString historyPath() const { return dir.filePath("history.sqlite"); }
@@ -110,14 +112,33 @@ protected:
     {
         QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, code, sym, 0);
         QApplication::sendEvent(window->BtnStop->isEnabled() ? static_cast<QWidget*>(window->BtnStop) : window.get(), &e);
+        // A release may be held back a moment, in case the window system is
+        // repeating the key; played by hand, no frame passes meanwhile.
+        if (manual && !press)
+            QTest::qWait(30);
+    }
+    // From here on the test plays the engine's frames itself: keying is timed
+    // to the frame, however late the machine lets this thread run.
+    void playByHand()
+    {
+        manual = std::make_unique<test::ManualAudio>(engine);
+        manual->playMs(50);
+    }
+    // Time passes: played by hand, or slept through.
+    void pass(milliseconds length)
+    {
+        if (manual)
+            manual->playMs(static_cast<double>(length.count()));
+        else
+            std::this_thread::sleep_for(length);
     }
     // A mark of `units` on the straight key (Space), then a gap of `gapUnits`.
     void mark(double units, double gapUnits, milliseconds unit)
     {
         key(true, Qt::Key_Space);
-        std::this_thread::sleep_for(duration_cast<microseconds>(unit * units));
+        pass(duration_cast<milliseconds>(unit * units));
         key(false, Qt::Key_Space);
-        std::this_thread::sleep_for(duration_cast<microseconds>(unit * gapUnits));
+        pass(duration_cast<milliseconds>(unit * gapUnits));
     }
     void waitForDecoded(const QString& text)
     {
@@ -131,6 +152,7 @@ protected:
     std::unique_ptr<SendingWindow> window;
     bool mainPlaying = false;
     std::shared_ptr<FakePort> port = std::make_shared<FakePort>();
+    std::unique_ptr<test::ManualAudio> manual;
 };
 
 // Keyed on the keyboard's straight key at 12 WPM: the sidetone sounds each mark
@@ -139,11 +161,13 @@ protected:
 // as sending.
 TEST_F(SendingWindowTest, StraightKeyIsHeardDecodedJudgedAndRecorded)
 {
+    playByHand();
     test::ToneRecorder recorder(engine);
     ownText("test", 12);
     ASSERT_EQ(window->text(), "TEST");
     window->BtnStart->click();
     ASSERT_TRUE(window->running());
+    pass(milliseconds(50));
     const milliseconds unit(100);
     // T E S T
     mark(3, 3, unit);
@@ -153,7 +177,8 @@ TEST_F(SendingWindowTest, StraightKeyIsHeardDecodedJudgedAndRecorded)
     mark(1, 3, unit);
     mark(3, 0, unit);
     waitForDecoded("TES");
-    QTest::qWait(1200);  // the last character ends with the pause after it
+    pass(milliseconds(1200));
+    waitForDecoded("TEST");
     window->BtnStop->click();
     ASSERT_FALSE(window->running());
     ASSERT_TRUE(window->lastResult().has_value());
@@ -211,7 +236,7 @@ TEST_F(SendingWindowTest, KeysBeforeStartElsewhereOrDuringAnExerciseAreIgnored)
     window->ComboBlock->setCurrentIndex(window->ComboBlock->findData(128));
     window->BtnStart->click();
     ASSERT_TRUE(window->running());
-    EXPECT_EQ(engine.outputBlockFrames(), 128) << "the sidetone's block";
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), 128) << "the sidetone's block";
     mainPlaying = true;
     mark(1, 1, milliseconds(60));
     EXPECT_TRUE(window->LabelStatus->text().contains("playing"));
@@ -233,22 +258,27 @@ TEST_F(SendingWindowTest, KeysBeforeStartElsewhereOrDuringAnExerciseAreIgnored)
 // released, the key works again.
 TEST_F(SendingWindowTest, StuckKeyIsSilencedAndSaidUntilReleased)
 {
+    playByHand();
     test::ToneRecorder recorder(engine);
     ownText("e e", 20);
     window->SpinStuck->setValue(KeyingSettings::kMinStuckSeconds);
     window->BtnStart->click();
+    pass(milliseconds(50));
     key(true, Qt::Key_Space);
+    pass(milliseconds(KeyingSettings::kMinStuckSeconds * 1000 + 100));
     ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("held down"); }, 8000));
     const auto silenced = recorder.bursts();
     ASSERT_EQ(silenced.size(), 1u);
     const std::int64_t limit = KeyingSettings::kMinStuckSeconds * audio::kSampleRate;
     EXPECT_NEAR(silenced[0].end - silenced[0].start, limit, 2 * audio::kBlockFrames + 110);
-    QTest::qWait(100);
+    pass(milliseconds(100));
     EXPECT_EQ(recorder.bursts().size(), 1u);
     key(false, Qt::Key_Space);
+    pass(milliseconds(20));
     ASSERT_TRUE(test::waitUntil([&] { return window->LabelStatus->text().contains("released"); }, 5000));
     mark(1, 1, milliseconds(60));
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.bursts().size() == 2; }, 5000));
+    pass(milliseconds(100));
+    EXPECT_EQ(recorder.bursts().size(), 2u);
     window->BtnStop->click();
 }
 
@@ -296,18 +326,20 @@ TEST_F(SendingWindowTest, PaddlesSqueezedDecodeByIambicMode)
         KeyerMode mode;
         std::u32string decoded;
     };
+    playByHand();
     for (const Case& c : {Case{KeyerMode::IambicA, U"N"}, Case{KeyerMode::IambicB, U"K"}}) {
         ownText("k", 10, c.mode);
         window->BtnStart->click();
         ASSERT_TRUE(window->running());
+        pass(milliseconds(50));
         // A unit of 120 ms: dah 0..360, gap to 480, dit 480..600.
         key(true, Qt::Key_Control, kRightCtrlCode, kRightCtrlSym);
-        std::this_thread::sleep_for(milliseconds(100));
+        pass(milliseconds(100));
         key(true, Qt::Key_Control, kLeftCtrlCode, kLeftCtrlSym);
-        std::this_thread::sleep_for(milliseconds(440));
+        pass(milliseconds(440));
         key(false, Qt::Key_Control, kRightCtrlCode, kRightCtrlSym);
         key(false, Qt::Key_Control, kLeftCtrlCode, kLeftCtrlSym);
-        QTest::qWait(2500);
+        pass(milliseconds(2500));
         window->BtnStop->click();
         ASSERT_TRUE(window->lastResult().has_value());
         EXPECT_EQ(window->lastResult()->decoded, c.decoded) << int(c.mode);

@@ -6,6 +6,7 @@
 
 #include "PassKey.h"
 #include "audio/SidetoneTrack.h"
+#include "keying/KeyLine.h"
 #include "support/ToneRecorder.h"
 
 namespace ditmora::audio {
@@ -16,25 +17,34 @@ using keying::ContactChange;
 
 constexpr int kBlock = 512;
 
-// Drives the track block by block from frame 0, the way the mixer does: each
-// block is mixed when the clock stands `lead` frames before its start, and a
-// contact seen at clock frame f reaches the first block mixed after f.
+// Drives the key line and the track block by block from frame 0, the way the
+// live key and the mixer do: each block is mixed when the clock stands `lead`
+// frames before its start, the key line is decided up to that point just
+// before, and a contact seen at clock frame f reaches the first block mixed
+// after f.
 struct TrackRun {
     SidetoneTrack track;
+    keying::KeyLine line;
     test::PassKey key;
+    std::vector<keying::KeyEdge> fresh;
     std::vector<std::int16_t> mono;
     std::int64_t frontier = 0;
     std::int64_t lead = 0;
 
     explicit TrackRun(std::int64_t stuckLimit = 0, std::int64_t mixerLead = 0) : lead(mixerLead)
     {
-        track.setStuckLimit(stuckLimit);
-        track.attach(&key, 0);
+        line.setStuckLimit(stuckLimit);
+        line.attach(&key, 0);
+        track.setLive(true, 0);
     }
     void mixBlock()
     {
+        fresh.clear();
+        line.advance(frontier - lead, fresh);
+        for (const keying::KeyEdge& edge : fresh)
+            EXPECT_TRUE(track.key({edge.frame, edge.down}));
         std::vector<std::int32_t> stereo(2 * kBlock, 0);
-        track.mixInto(stereo.data(), frontier, kBlock, frontier - lead);
+        track.mixInto(stereo.data(), frontier, kBlock);
         for (int i = 0; i < kBlock; ++i) {
             EXPECT_EQ(stereo[2 * i], stereo[2 * i + 1]);
             mono.push_back(static_cast<std::int16_t>(stereo[2 * i]));
@@ -58,7 +68,14 @@ struct TrackRun {
     {
         while (frontier - lead <= frame)
             mixBlock();
-        track.push({Contact::Straight, closed, frame});
+        line.contact({Contact::Straight, closed, frame});
+    }
+    // Keying stops at `frame`: the key settles and lets go, the tone ends.
+    void detach(std::int64_t frame)
+    {
+        line.settle();
+        line.attach(nullptr, frame);
+        track.setLive(false, frame);
     }
     std::vector<test::ToneRecorder::Burst> bursts() const { return test::ToneRecorder::burstsIn(mono); }
 };
@@ -99,7 +116,7 @@ TEST(SidetoneTrack, RunIsHeardWithItsLargestDelay)
         }
         // The keyed edges go back unchanged.
         std::vector<keying::KeyEdge> edges;
-        run.track.take(edges, nullptr);
+        run.line.take(edges, nullptr);
         ASSERT_EQ(edges.size(), c.edges.size());
         for (std::size_t i = 0; i < edges.size(); ++i)
             EXPECT_EQ(edges[i].frame, c.edges[i]);
@@ -133,7 +150,7 @@ TEST(SidetoneTrack, StuckContactSilencesUntilReleased)
     run.mixUntil(20000);
     std::vector<keying::KeyEdge> edges;
     bool stuck = false;
-    run.track.take(edges, &stuck);
+    run.line.take(edges, &stuck);
     EXPECT_TRUE(stuck);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_TRUE(edges[0].down);
@@ -148,7 +165,7 @@ TEST(SidetoneTrack, StuckContactSilencesUntilReleased)
     run.change(false, 32000);
     run.mixUntil(40000);
     edges.clear();
-    run.track.take(edges, &stuck);
+    run.line.take(edges, &stuck);
     EXPECT_FALSE(stuck);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_EQ(edges[0].frame, 30000);
@@ -158,13 +175,13 @@ TEST(SidetoneTrack, StuckContactSilencesUntilReleased)
     EXPECT_GE(bursts[1].start, 30000);
 }
 
-// Detached, the track plays nothing and takes no contacts.
+// Detached, the line takes no contacts and the track plays nothing.
 TEST(SidetoneTrack, DetachedTrackIgnoresContacts)
 {
     TrackRun run;
     run.change(true, 500);
     run.mixUntil(2048);
-    run.track.attach(nullptr, 2048);
+    run.detach(2048);
     run.change(false, 2100);
     run.change(true, 3000);
     run.mixUntil(10000);
@@ -183,10 +200,10 @@ TEST(SidetoneTrack, DetachingKeepsTheLastKeyUp)
         run.change(true, 1000);
         run.mixUntil(4096);
         if (letGo)
-            run.track.push({Contact::Straight, false, 4300});
-        run.track.attach(nullptr, 4400);
+            run.line.contact({Contact::Straight, false, 4300});
+        run.detach(4400);
         std::vector<keying::KeyEdge> edges;
-        run.track.take(edges, nullptr);
+        run.line.take(edges, nullptr);
         ASSERT_EQ(edges.size(), 2u) << letGo;
         EXPECT_TRUE(edges[0].down);
         EXPECT_FALSE(edges[1].down);

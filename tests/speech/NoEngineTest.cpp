@@ -3,6 +3,7 @@
 // process, so this runs in a process of its own, with the data path pointed at
 // an empty folder.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/SpeechVoice.h"
 #include "player/ItemPlayer.h"
 #include "speech/Speech.h"
@@ -49,7 +50,7 @@ namespace {
         t.start();
         form.BtnPlayText->click();
         check(t.elapsed() < 3000, "playing waited for speech");
-        check(engine.speech().lastPlacement().end == 0, "something was spoken");
+        check(audio::EngineProbe(engine).speechPlacement().end == 0, "something was spoken");
 
         form.StopRequested = false;
         t.restart();

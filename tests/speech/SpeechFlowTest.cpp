@@ -2,6 +2,7 @@
 // the real audio engine on SDL's dummy driver: what is heard is read back from
 // the mixer, and where each voice placed its sound from the voices themselves.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "app/Lifecycle.h"
 #include "audio/EngineTestSupport.h"
@@ -117,7 +118,7 @@ TEST_F(SpeechFlowTest, EachCharSaysTheNameBeforeEveryCharacterAndNeverOverTheTon
 TEST_F(SpeechFlowTest, NamesAreAsLoudAsTheToneWithoutClipping)
 {
     test::TapRecorder tap;
-    engine.setOutputTap(tap.tap());
+    audio::EngineProbe(engine).setOutputTap(tap.tap());
     engine.setMasterGain(65535, 65535);  // unity: anything clipped shows as full scale
     form->RadioButtonRptChar->setChecked(true);
     play("mq5");
@@ -257,7 +258,7 @@ TEST_F(SpeechFlowTest, StopDuringALongSentenceEndsTheWaitAtOnce)
     bool stopped = false;
     auto* poll = new QTimer(form.get());
     QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!stopped && engine.speech().lastPlacement().end > engine.now()) {
+        if (!stopped && audio::EngineProbe(engine).speechPlacement().end > engine.now()) {
             stopped = true;
             sinceStop.start();
             form->btnStop->setEnabled(true);
@@ -283,7 +284,7 @@ TEST_F(SpeechFlowTest, ANewRequestRetiresASentenceStillSounding)
     form->StopRequested = true;  // the wait ends at once, the sentence sounds on
     form->speech->SpeakText(sentence);
     // Let the synthesis run well ahead of what is heard.
-    ASSERT_TRUE(test::waitUntil([&] { return engine.speech().lastPlacement().end > engine.now() + 800 * kFramesPerMs; }));
+    ASSERT_TRUE(test::waitUntil([&] { return audio::EngineProbe(engine).speechPlacement().end > engine.now() + 800 * kFramesPerMs; }));
     const std::int64_t cutAround = engine.now();
     form->StopRequested = false;
     form->speech->SpeakText("");  // says nothing, but retires the old sentence

@@ -3,6 +3,7 @@
 // Where the tone and speech voices placed their sounds on the mixer clock while
 // the window plays, sampled from the event loop (the players keep it turning).
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/SpeechVoice.h"
 
 #include <QTimer>
@@ -45,12 +46,12 @@ public:
 private:
     void sample()
     {
-        const auto tone = engine_.tone().lastPlacement();
+        const auto tone = audio::EngineProbe(engine_).tonePlacement();
         if (tone.end > tone.start && (tone.start != lastTone_.start || tone.end != lastTone_.end)) {
             spans_.push_back({tone.start, tone.end, false});
             lastTone_ = tone;
         }
-        const auto speech = engine_.speech().lastPlacement();
+        const auto speech = audio::EngineProbe(engine_).speechPlacement();
         if (speech.end > speech.start) {
             if (speech.start == lastSpeechStart_) {
                 for (auto it = spans_.rbegin(); it != spans_.rend(); ++it)

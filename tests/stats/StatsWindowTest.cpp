@@ -1,6 +1,7 @@
 // The statistics window and the drill on a history of their own, driven as a
 // user would, and the Practice menu's entries on the main window.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryCsv.h"
@@ -197,7 +198,7 @@ TEST_F(StatsWindowTest, TheDrillTimesFromTheLastSampleHeardAndReplaysAMiss)
     drill.start();
     ASSERT_EQ(placed.count(), 1);
     // The heard moment is known to within a short block.
-    EXPECT_EQ(engine.outputBlockFrames(), audio::kLiveBlockFrames);
+    EXPECT_EQ(audio::EngineProbe(engine).outputBlockFrames(), audio::kLiveBlockFrames);
     const QChar first = drill.current();
     ASSERT_FALSE(first.isNull());
     // Until the output has really started, the moment is the latest it can be;

@@ -1,6 +1,7 @@
 #include "support/ToneRecorder.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 
 #include <cstdlib>
 
@@ -8,12 +9,12 @@ namespace ditmora::test {
 
 ToneRecorder::ToneRecorder(audio::AudioEngine& engine, int minGapFrames) : engine_(engine), minGap_(minGapFrames)
 {
-    engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) { onBlock(stereo, frames, first); });
+    audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) { onBlock(stereo, frames, first); });
 }
 
 ToneRecorder::~ToneRecorder()
 {
-    engine_.setOutputTap({});
+    audio::EngineProbe(engine_).setOutputTap({});
 }
 
 void ToneRecorder::add(std::vector<Burst>& bursts, std::int64_t frame, int value, int minGap)

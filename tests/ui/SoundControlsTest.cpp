@@ -2,6 +2,7 @@
 // audio engine on SDL's dummy driver; what the listener hears is read back from
 // the mixer's output.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "audio/ToneTrack.h"
 #include "common/Random.h"
 #include "support/TestSupport.h"
@@ -30,7 +31,7 @@ class LevelMeter {
 public:
     explicit LevelMeter(audio::AudioEngine& engine) : engine_(engine)
     {
-        engine_.setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
+        audio::EngineProbe(engine_).setOutputTap([this](const std::int16_t* stereo, int frames, std::int64_t first) {
             std::lock_guard lock(mutex_);
             for (int i = 0; i < frames; ++i) {
                 for (int ch = 0; ch < 2; ++ch) {
@@ -45,7 +46,7 @@ public:
             mixed_ = first + frames;
         });
     }
-    ~LevelMeter() { engine_.setOutputTap({}); }
+    ~LevelMeter() { audio::EngineProbe(engine_).setOutputTap({}); }
 
     void reset()
     {
@@ -124,7 +125,7 @@ TEST_P(VolumeTest, SliderScalesWhatIsHeardByTheLevelPerChannel)
     engine.tone().run(std::vector<std::uint8_t>(audio::kSampleRate / 2, kToneSample));
     ASSERT_TRUE(test::waitUntil([&] { return !engine.tone().busy(); }));
     // The tail of the buffer must have been mixed too.
-    const std::int64_t end = engine.tone().lastPlacement().end;
+    const std::int64_t end = audio::EngineProbe(engine).tonePlacement().end;
     ASSERT_TRUE(test::waitUntil([&] { return meter.mixedUpTo() >= end; }));
 
     const std::int64_t full = audio::toneSampleToPcm(kToneSample);

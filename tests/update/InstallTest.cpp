@@ -1,6 +1,7 @@
 // The update installer: only a setup program that the publisher's key signed is
 // ever started. The setup program is a tiny script that leaves a marker file.
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "common/VersionString.h"
 #include "support/TestSupport.h"
 #include "ui/FrmUpdate.h"
@@ -52,7 +53,7 @@ protected:
         return dialog;
     }
 
-    std::int64_t toneMark() { return engine.tone().lastPlacement().end; }
+    std::int64_t toneMark() { return audio::EngineProbe(engine).tonePlacement().end; }
 
     audio::AudioEngine engine;
     LoopbackServer server;

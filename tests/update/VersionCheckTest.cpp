@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
+#include "audio/EngineProbe.h"
 #include "common/VersionString.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
@@ -39,7 +40,7 @@ protected:
     void TearDown() override { form.reset(); }
 
     // Where the last tone was placed: a beep, placed as it is asked for, moves it.
-    std::int64_t toneMark() { return engine.tone().lastPlacement().end; }
+    std::int64_t toneMark() { return audio::EngineProbe(engine).tonePlacement().end; }
     bool beepedSince(std::int64_t mark) { return toneMark() != mark; }
 
     audio::AudioEngine engine;
