@@ -3,7 +3,7 @@
 // another program may leave them. Besides "no crash": every value read is in
 // its range whatever the file says, what is written back reads the same again,
 // and an own order that is refused is empty (it can never teach a lesson).
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "course/CourseSettings.h"
 #include "keying/KeyingSettings.h"
 #include "ui/ExportAudioWindowSettings.h"
@@ -41,7 +41,7 @@ void checkOrder(std::string_view typed)
     check(unique.size() == parsed.order.characters.size());
 }
 
-void checkCourse(const app::IniFile& ini)
+void checkCourse(const settings::IniFile& ini)
 {
     const course::CourseSettings c = course::readCourseSettings(ini);
     const course::KochOrder order = c.koch();
@@ -57,7 +57,7 @@ void checkCourse(const app::IniFile& ini)
           || (c.groups.fixed >= course::GroupLength::kMinFixed && c.groups.fixed <= course::GroupLength::kMaxFixed));
     checkOrder(c.ownOrder);
 
-    app::IniFile saved;
+    settings::IniFile saved;
     course::writeCourseSettings(saved, c);
     const course::CourseSettings again = course::readCourseSettings(saved);
     check(again.lesson == c.lesson && again.order == c.order && again.speed.characterWpm == c.speed.characterWpm
@@ -70,7 +70,7 @@ void checkCourse(const app::IniFile& ini)
     check(within(t.riseMs, morse::kMinRiseMs, morse::kMaxRiseMs));
 }
 
-void checkKeying(const app::IniFile& ini)
+void checkKeying(const settings::IniFile& ini)
 {
     using keying::KeyingSettings;
     const KeyingSettings k = keying::readKeyingSettings(ini);
@@ -80,12 +80,12 @@ void checkKeying(const app::IniFile& ini)
     check(k.stuckSeconds >= KeyingSettings::kMinStuckSeconds && k.stuckSeconds <= KeyingSettings::kMaxStuckSeconds);
     check(std::ranges::find(KeyingSettings::kBlockChoices, k.sidetoneBlockFrames)
           != std::end(KeyingSettings::kBlockChoices));
-    app::IniFile saved;
+    settings::IniFile saved;
     keying::writeKeyingSettings(saved, k);
     check(keying::readKeyingSettings(saved) == k);
 }
 
-void checkExport(const app::IniFile& ini)
+void checkExport(const settings::IniFile& ini)
 {
     using ui::ExportChoices;
     const ExportChoices e = ui::readExportChoices(ini);
@@ -93,7 +93,7 @@ void checkExport(const app::IniFile& ini)
     check(within(e.minutes, ExportChoices::kMinMinutes, ExportChoices::kMaxMinutes));
     check(within(e.answerPauseSeconds, 0.0, ExportChoices::kMaxAnswerPause));
     check(!e.fileName.contains(QLatin1Char('/')));
-    app::IniFile saved;
+    settings::IniFile saved;
     ui::writeExportChoices(saved, e);
     const ExportChoices again = ui::readExportChoices(saved);
     check(again.format == e.format && again.minutes == e.minutes && again.answerPauseSeconds == e.answerPauseSeconds
@@ -105,7 +105,7 @@ void checkExport(const app::IniFile& ini)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.loadData(text);
     checkCourse(ini);
     checkKeying(ini);

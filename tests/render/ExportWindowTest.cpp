@@ -1,7 +1,7 @@
 // "Export audio..." through the real window, offscreen: what "Play text" and
 // "Play set" would play goes into a file; Cancel leaves nothing, and the window
 // keeps answering while it renders.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "player/FlowFixture.h"
 #include "player/SelectionList.h"
 #include "render/RenderFixture.h"
@@ -284,7 +284,7 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheSettingsFile)
     EXPECT_EQ(second.choices().fileName, "lesson one");
 
     // What the window does not know stays as it was.
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(settings);
     EXPECT_EQ(ini.value(ui::kExportSection, "FutureKey"), "kept");
     EXPECT_EQ(ini.value("Other", "A"), "1");

@@ -11,7 +11,7 @@
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
 #include "ui/PracticeMenu.h"
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QChart>
 #include <QChartView>
@@ -267,7 +267,7 @@ TEST(PracticeMenuHistory, EntriesOpenTheWindowsAndTheOptionIsKept)
     EXPECT_EQ(form->history->weakFirst(), !before);
     const QString path = form->practiceMenu->settingsFile();
     ASSERT_FALSE(path.isEmpty());
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(path);
     EXPECT_EQ(ini.value("Practice", "WeakFirst"), before ? "0" : "1");
     weak->trigger();
