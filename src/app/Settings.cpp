@@ -8,10 +8,10 @@
 #include "ui/FormMain.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
 
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace ditmora::app {
 
@@ -19,12 +19,7 @@ namespace {
 
 namespace panel = settings::panel;
 
-// A declared value and the control that shows it (by objectName).
-struct Bound {
-    const settings::WholeSetting* number;
-    const settings::FlagSetting* flag;
-    const char* control;
-};
+using Bound = PanelBinding;
 
 constexpr Bound number(const settings::WholeSetting& s, const char* control)
 {
@@ -142,6 +137,16 @@ settings::WholeSetting withFallback(settings::WholeSetting setting, int fallback
 }
 
 }  // namespace
+
+std::span<const PanelBinding> panelBindings()
+{
+    static const std::vector<PanelBinding> all = [] {
+        std::vector<PanelBinding> v(std::begin(kBeforeGeometry), std::end(kBeforeGeometry));
+        v.insert(v.end(), std::begin(kAfterData), std::end(kAfterData));
+        return v;
+    }();
+    return all;
+}
 
 void LoadSettings(ui::FormMain& form, const QString& path)
 {
