@@ -12,10 +12,7 @@
 
 #include <time.h>
 
-using namespace ditmora::app;
-using ditmora::settings::IniFile;
-using ditmora::settings::parseInteger;
-using ditmora::settings::parseBoolean;
+using namespace ditmora::settings;
 
 namespace {
 

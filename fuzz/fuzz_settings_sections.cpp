@@ -1,14 +1,16 @@
 // The sections of the settings file that the course, the standard timing,
-// sending practice and the audio export keep, as a hand edit, a damaged disk or
-// another program may leave them. Besides "no crash": every value read is in
-// its range whatever the file says, what is written back reads the same again,
+// sending practice and the audio export keep, and every other declared setting,
+// as a hand edit, a damaged disk or another program may leave them. Besides
+// "no crash": every value read is in its range whatever the file says, what is written back reads the same again,
 // and an own order that is refused is empty (it can never teach a lesson).
 #include "settings/IniFile.h"
 #include "course/CourseSettings.h"
 #include "keying/KeyingSettings.h"
+#include "settings/Catalogue.h"
 #include "ui/ExportAudioWindowSettings.h"
 
 #include <algorithm>
+#include <variant>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -100,6 +102,58 @@ void checkExport(const settings::IniFile& ini)
           && again.speakAnswers == e.speakAnswers);
 }
 
+// Every declared setting reads as one of its own values, and what is written
+// back reads the same.
+struct CheckDeclared {
+    const settings::IniFile& ini;
+    settings::IniFile& saved;
+
+    void operator()(const settings::WholeSetting* s) const
+    {
+        const int v = settings::read(ini, *s);
+        const bool choice = std::ranges::find(s->choices, v) != s->choices.end();
+        check(v == s->fallback || (s->word && v == s->wordValue) || choice
+              || (s->choices.empty() && v >= s->min && v <= s->max));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::DecimalSetting* s) const
+    {
+        const double v = settings::read(ini, *s);
+        check(v == s->fallback || (s->word && v == s->wordValue) || within(v, s->min, s->max));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::FlagSetting* s) const
+    {
+        const bool v = settings::read(ini, *s);
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::WordSetting* s) const
+    {
+        const int v = settings::read(ini, *s);
+        check(v >= 0 && std::size_t(v) < s->words.size());
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::TextSetting*) const {}
+    void operator()(const settings::PairListSetting* s) const
+    {
+        const settings::TextPairs v = settings::read(ini, *s);
+        check(v.size() <= std::size_t(s->slotCount));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+};
+
+void checkDeclared(const settings::IniFile& ini)
+{
+    settings::IniFile saved;
+    for (const settings::AnySetting& setting : settings::everySetting())
+        std::visit(CheckDeclared{ini, saved}, setting);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -110,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCourse(ini);
     checkKeying(ini);
     checkExport(ini);
+    checkDeclared(ini);
     // The raw input as an own order, as the course window's field takes it.
     checkOrder(text.substr(0, 256));
     return 0;

@@ -42,8 +42,8 @@ TEST(ExportChoices, BadValuesFallBackOneByOne)
     };
     for (const Case& c : cases) {
         settings::IniFile ini;
-        ini.setValue(ui::kExportSection, "Minutes", "3");  // a good neighbour stays
-        ini.setValue(ui::kExportSection, c.key, c.value);
+        ini.setValue(settings::exporting::kSection, "Minutes", "3");  // a good neighbour stays
+        ini.setValue(settings::exporting::kSection, c.key, c.value);
         const ui::ExportChoices r = ui::readExportChoices(ini);
         EXPECT_EQ(r.format, d.format) << c.key << "=" << c.value;
         EXPECT_EQ(r.fileName, d.fileName) << c.key << "=" << c.value;
@@ -53,9 +53,9 @@ TEST(ExportChoices, BadValuesFallBackOneByOne)
     }
     // Upper case and the edges of the ranges are taken.
     settings::IniFile ini;
-    ini.setValue(ui::kExportSection, "Format", "WAV");
-    ini.setValue(ui::kExportSection, "Minutes", "600");
-    ini.setValue(ui::kExportSection, "AnswerPause", "60");
+    ini.setValue(settings::exporting::kSection, "Format", "WAV");
+    ini.setValue(settings::exporting::kSection, "Minutes", "600");
+    ini.setValue(settings::exporting::kSection, "AnswerPause", "60");
     const ui::ExportChoices r = ui::readExportChoices(ini);
     EXPECT_EQ(r.format, render::AudioFormat::Wav);
     EXPECT_DOUBLE_EQ(r.minutes, 600);

@@ -286,7 +286,7 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheSettingsFile)
     // What the window does not know stays as it was.
     settings::IniFile ini;
     ini.load(settings);
-    EXPECT_EQ(ini.value(ui::kExportSection, "FutureKey"), "kept");
+    EXPECT_EQ(ini.value(settings::exporting::kSection, "FutureKey"), "kept");
     EXPECT_EQ(ini.value("Other", "A"), "1");
 }
 
