@@ -1,12 +1,13 @@
 // The sections of the settings file that the course, the standard timing,
 // sending practice and the audio export keep, and every other declared setting,
 // as a hand edit, a damaged disk or another program may leave them. Besides
-// "no crash": every value read is in its range whatever the file says, what is written back reads the same again,
-// and an own order that is refused is empty (it can never teach a lesson).
-#include "settings/IniFile.h"
+// "no crash": every value read is in its range whatever the file says, what is
+// written back reads the same again, and an own order that is refused is empty
+// (it can never teach a lesson).
 #include "course/CourseSettings.h"
 #include "keying/KeyingSettings.h"
 #include "settings/Catalogue.h"
+#include "settings/IniFile.h"
 #include "ui/ExportAudioWindowSettings.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "course/CourseWindow.h"
 
-#include "settings/SettingsFile.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/JudgedText.h"
@@ -8,6 +7,7 @@
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
 #include "player/SpokenSentence.h"
+#include "settings/SettingsFile.h"
 #include "ui/AccessibleResult.h"
 
 #include <QCheckBox>

@@ -20,7 +20,6 @@
 #include <random>
 
 #include "app/WindowPlacement.h"
-#include "settings/SettingsFile.h"
 #include "audio/AudioEngine.h"
 #include "audio/SidetoneVoice.h"
 #include "course/KochOrder.h"
@@ -32,6 +31,7 @@
 #include "keying/SendingReport.h"
 #include "keying/SerialKey.h"
 #include "keying/StraightKey.h"
+#include "settings/SettingsFile.h"
 #include "stats/LearnerHistory.h"
 
 namespace ditmora::keying {

@@ -1,7 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
-#include "settings/SettingsFile.h"
 #include "app/WindowPlacement.h"
+#include "settings/SettingsFile.h"
 #include "ui/AccessibleResult.h"
 
 #include <QCheckBox>

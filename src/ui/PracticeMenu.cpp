@@ -37,7 +37,6 @@ void bringUp(QWidget* window)
     window->activateWindow();
 }
 
-
 }  // namespace
 
 PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)

@@ -1,5 +1,5 @@
-#include "settings/IniFile.h"
 #include "course/CourseSettings.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

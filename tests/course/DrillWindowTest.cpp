@@ -2,12 +2,12 @@
 // timing (standard, as the course keys, or classic), the pitch taken at each
 // start, what is kept in the settings file, and answers typed before the sound
 // has ended.
-#include "settings/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "common/Random.h"
 #include "morse/MorseTable.h"
 #include "morse/StandardSynth.h"
 #include "render/TapRecorder.h"
+#include "settings/IniFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryFigures.h"
 #include "stats/LearnerHistory.h"

@@ -1,7 +1,7 @@
-#include "settings/IniFile.h"
 #include "keying/KeyRepeat.h"
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
+#include "settings/IniFile.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // "Export audio..." through the real window, offscreen: what "Play text" and
 // "Play set" would play goes into a file; Cancel leaves nothing, and the window
 // keeps answering while it renders.
-#include "settings/IniFile.h"
 #include "player/FlowFixture.h"
 #include "player/SelectionList.h"
 #include "render/RenderFixture.h"
 #include "render/TapRecorder.h"
+#include "settings/IniFile.h"
 #include "ui/ExportAudioWindow.h"
 #include "ui/PracticeMenu.h"
 

@@ -2,6 +2,7 @@
 // user would, and the Practice menu's entries on the main window.
 #include "audio/AudioEngine.h"
 #include "audio/EngineTiming.h"
+#include "settings/IniFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryReader.h"
@@ -11,7 +12,6 @@
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
 #include "ui/PracticeMenu.h"
-#include "settings/IniFile.h"
 
 #include <QChart>
 #include <QChartView>
