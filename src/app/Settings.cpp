@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/DataFolder.h"
 #include "app/WindowPlacement.h"
 #include "custom/CustomManager.h"
 #include "player/SelectionList.h"
@@ -146,6 +147,12 @@ std::span<const PanelBinding> panelBindings()
         return v;
     }();
     return all;
+}
+
+QString programSettingsFile()
+{
+    const QString folder = ProgramFolder();
+    return folder.isEmpty() ? QString() : settingsPath(folder);
 }
 
 void LoadSettings(ui::FormMain& form, const QString& path)

@@ -40,4 +40,8 @@ inline QString settingsPath(const QString& programFolder)
     return programFolder + QStringLiteral("ditmora.ini");
 }
 
+// The settings file of this run; empty (nothing is kept) when the program has
+// no folder to keep it in.
+QString programSettingsFile();
+
 }  // namespace ditmora::app

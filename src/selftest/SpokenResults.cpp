@@ -1,6 +1,5 @@
 #include "selftest/SpokenResults.h"
 
-#include "app/DataFolder.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "course/CourseMenu.h"
@@ -18,16 +17,6 @@
 #include <QTimer>
 
 namespace ditmora::selftest {
-
-namespace {
-
-QString settingsFile()
-{
-    const QString folder = app::ProgramFolder();
-    return folder.isEmpty() ? QString() : app::settingsPath(folder);
-}
-
-}  // namespace
 
 SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
 {
@@ -127,7 +116,7 @@ QString SpokenResults::scoreSentence() const
 
 void SpokenResults::load()
 {
-    const settings::SettingsFile file(settingsFile());
+    const settings::SettingsFile file(app::programSettingsFile());
     if (!file.keeps())
         return;
     const settings::IniFile ini = file.read();
@@ -137,7 +126,7 @@ void SpokenResults::load()
 
 void SpokenResults::save() const
 {
-    settings::SettingsFile(settingsFile()).update([this](settings::IniFile& ini) {
+    settings::SettingsFile(app::programSettingsFile()).update([this](settings::IniFile& ini) {
         settings::write(ini, settings::spoken::kVerdict, verdictAction_->isChecked());
         settings::write(ini, settings::spoken::kScore, scoreAction_->isChecked());
     });

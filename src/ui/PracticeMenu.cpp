@@ -1,6 +1,5 @@
 #include "ui/PracticeMenu.h"
 
-#include "app/DataFolder.h"
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "keying/SendingWindow.h"
@@ -95,8 +94,7 @@ void PracticeMenu::closeLearningWindows()
 
 QString PracticeMenu::settingsFile() const
 {
-    const QString folder = app::ProgramFolder();
-    return folder.isEmpty() ? QString() : app::settingsPath(folder);
+    return app::programSettingsFile();
 }
 
 void PracticeMenu::addHistoryEntries()
