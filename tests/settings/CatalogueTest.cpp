@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -123,6 +124,24 @@ struct RoundTrip {
     }
 };
 
+// A value as the file holds it, and what the setting reads it as.
+template <class Setting, class Value>
+struct Stored {
+    const Setting& setting;
+    const char* text;
+    Value expected;
+};
+
+template <class Setting, class Value>
+void expectReadAs(std::initializer_list<Stored<Setting, Value>> cases)
+{
+    for (const Stored<Setting, Value>& c : cases) {
+        IniFile ini;
+        ini.setValue(c.setting.section, c.setting.key, c.text);
+        EXPECT_EQ(read(ini, c.setting), c.expected) << c.setting.key << "=\"" << c.text << '"';
+    }
+}
+
 TEST(Catalogue, EveryDefaultIsOneOfItsOwnValuesAndEveryKeyIsDeclaredOnce)
 {
     std::set<std::string> keys;
@@ -155,12 +174,7 @@ TEST(Catalogue, AnEmptyFileReadsEveryDefaultAndEveryValueWrittenReadsBack)
 
 TEST(Catalogue, HandEditedOrDamagedValuesReadAsDeclared)
 {
-    struct WholeCase {
-        const WholeSetting& setting;
-        const char* text;
-        int expected;
-    };
-    const WholeCase wholes[] = {
+    expectReadAs<WholeSetting, int>({
         // The main window's numbers: digits only, out of range to the nearest end.
         {panel::kSpeed, "33", 33},
         {panel::kSpeed, "+33", 33},
@@ -188,19 +202,9 @@ TEST(Catalogue, HandEditedOrDamagedValuesReadAsDeclared)
         {koch::kGroupLength, "1e400", 5},
         {drill::kWpm, "+30", 20},
         {drill::kWpm, "nan", 20},
-    };
-    for (const WholeCase& c : wholes) {
-        IniFile ini;
-        ini.setValue(c.setting.section, c.setting.key, c.text);
-        EXPECT_EQ(read(ini, c.setting), c.expected) << c.setting.key << "=\"" << c.text << '"';
-    }
+    });
 
-    struct DecimalCase {
-        const DecimalSetting& setting;
-        const char* text;
-        double expected;
-    };
-    const DecimalCase decimals[] = {
+    expectReadAs<DecimalSetting, double>({
         {koch::kCharacterWpm, "25.5", 25.5},
         {koch::kCharacterWpm, " 25 ", 25.0},
         {koch::kCharacterWpm, "61", 20.0},
@@ -211,19 +215,9 @@ TEST(Catalogue, HandEditedOrDamagedValuesReadAsDeclared)
         {timing::kEffectiveWpm, "0", 0.0},
         {timing::kEffectiveWpm, "12", 12.0},
         {exporting::kAnswerPause, "-0.5", 1.0},
-    };
-    for (const DecimalCase& c : decimals) {
-        IniFile ini;
-        ini.setValue(c.setting.section, c.setting.key, c.text);
-        EXPECT_EQ(read(ini, c.setting), c.expected) << c.setting.key << "=\"" << c.text << '"';
-    }
+    });
 
-    struct FlagCase {
-        const FlagSetting& setting;
-        const char* text;
-        bool expected;
-    };
-    const FlagCase flags[] = {
+    expectReadAs<FlagSetting, bool>({
         // The main window's flags: on when the text begins with '1'.
         {panel::kNumbers, "0", false},
         {panel::kNumbers, "10", true},
@@ -237,19 +231,9 @@ TEST(Catalogue, HandEditedOrDamagedValuesReadAsDeclared)
         {koch::kAutoAdvance, "10", false},
         {practice::kWeakFirst, "1", true},
         {practice::kWeakFirst, "true", false},
-    };
-    for (const FlagCase& c : flags) {
-        IniFile ini;
-        ini.setValue(c.setting.section, c.setting.key, c.text);
-        EXPECT_EQ(read(ini, c.setting), c.expected) << c.setting.key << "=\"" << c.text << '"';
-    }
+    });
 
-    struct WordCase {
-        const WordSetting& setting;
-        const char* text;
-        int expected;
-    };
-    const WordCase words[] = {
+    expectReadAs<WordSetting, int>({
         {koch::kSpacing, "Wordsworth", 1},
         {koch::kSpacing, "word", 0},
         {koch::kOrder, "SECOND", 1},
@@ -259,12 +243,7 @@ TEST(Catalogue, HandEditedOrDamagedValuesReadAsDeclared)
         {drill::kSet, "3", 0},
         {exporting::kFormat, "WAV", 0},
         {exporting::kFormat, "aiff", 3},
-    };
-    for (const WordCase& c : words) {
-        IniFile ini;
-        ini.setValue(c.setting.section, c.setting.key, c.text);
-        EXPECT_EQ(read(ini, c.setting), c.expected) << c.setting.key << "=\"" << c.text << '"';
-    }
+    });
 }
 
 TEST(Catalogue, TheWordsInTheFileAreTheNamesTheProgramUses)
