@@ -2,6 +2,7 @@
 // reads back the same, each kind of value a hand edit or damage may leave reads
 // as the declaration says, and the words in the file are the names the rest of
 // the program uses.
+#include "course/CourseSettings.h"
 #include "course/KochOrder.h"
 #include "keying/KeyingSettings.h"
 #include "morse/StandardTiming.h"
@@ -9,6 +10,7 @@
 #include "settings/Catalogue.h"
 #include "settings/IniFile.h"
 #include "stats/DrillWindowSettings.h"
+#include "ui/ExportAudioWindowSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,94 @@ TEST(Catalogue, TheWordsInTheFileAreTheNamesTheProgramUses)
     EXPECT_EQ(std::string(sending::kModeWords[int(keying::KeyerMode::IambicB)]), "iambic-b");
     EXPECT_EQ(std::string(drill::kSetWords[int(stats::DrillSet::KochLesson)]), "koch-lesson");
     EXPECT_EQ(std::string(drill::kTimingWords[int(stats::DrillTiming::Classic)]), "classic");
+}
+
+// The windows' sections as files users already have spell them, keys and words
+// alike, after the user's own lines and keys.
+TEST(Catalogue, TheWindowsSectionsAreWrittenAsUsersFilesHaveThem)
+{
+    IniFile ini;
+    ini.loadData("; note\n[Mine]\nx=1\n[Settings]\nQMark=0\n");
+    course::CourseSettings course;
+    course.groups.fixed = course::GroupLength::kRandom;
+    course.ownOrder = "KMR";
+    course::writeCourseSettings(ini, course);
+    morse::StandardChoice timing;
+    course::writeStandardChoice(ini, timing);
+    timing.effectiveWpm = 12.5;
+    timing.spacing = morse::Spacing::Wordsworth;
+    course::writeStandardChoice(ini, timing);
+    keying::KeyingSettings keying;
+    keying.mode = keying::KeyerMode::Straight;
+    keying::writeKeyingSettings(ini, keying);
+    ui::ExportChoices exportChoices;
+    exportChoices.fileName = "x";
+    ui::writeExportChoices(ini, exportChoices);
+    stats::DrillSettings drillChoices;
+    drillChoices.set = stats::DrillSet::KochLesson;
+    drillChoices.timing = stats::DrillTiming::Classic;
+    stats::writeDrillSettings(ini, drillChoices);
+    EXPECT_EQ(ini.text(), R"(; note
+
+
+[Mine]
+x = 1
+
+
+[Settings]
+QMark = 0
+
+
+[KochCourse]
+Lesson = 1
+Order = lcwo
+OwnOrder = KMR
+CharacterWpm = 20
+EffectiveWpm = 15
+Spacing = farnsworth
+RiseMs = 5
+SessionMinutes = 2
+GroupLength = random
+Voice = 1
+AutoAdvance = 0
+
+
+[StandardTiming]
+Enabled = 0
+EffectiveWpm = 12.5
+Spacing = wordsworth
+RiseMs = 5
+
+
+[Sending]
+Mode = straight
+Wpm = 20
+Weight = 50
+DitMemory = 1
+DahMemory = 1
+DebounceMs = 5
+StuckKeySeconds = 10
+SidetoneBlockFrames = 256
+StraightKey = Key_Space
+DitKey = Key_Control:left
+DahKey = Key_Control:right
+SerialPort = 
+
+
+[ExportAudio]
+Format = mp3
+Folder = 
+FileName = x
+Minutes = 10
+SpeakAnswers = 0
+AnswerPause = 1
+
+
+[Drill]
+Wpm = 20
+Set = koch-lesson
+Timing = classic
+)");
 }
 
 }  // namespace
