@@ -197,7 +197,8 @@ inline constexpr FlagSetting kScore{"Spoken results", "Score", false};
 using AnySetting = std::variant<const WholeSetting*, const DecimalSetting*, const FlagSetting*, const WordSetting*,
                                 const TextSetting*, const PairListSetting*>;
 
-// Every declaration above, in the order a new file is written.
+// Every declaration above, grouped by section, each section in the order its
+// window writes it.
 std::span<const AnySetting> everySetting();
 
 }  // namespace ditmora::settings

@@ -102,7 +102,8 @@ std::string read(const IniFile& ini, const TextSetting& s);
 TextPairs read(const IniFile& ini, const PairListSetting& s);
 
 // Values are written as given (a number outside the range too): what the user
-// sees is what is kept, and the next read judges it.
+// sees is what is kept, and the next read judges it. A word's place outside
+// its list writes nothing.
 void write(IniFile& ini, const WholeSetting& s, int value);
 void write(IniFile& ini, const DecimalSetting& s, double value);
 void write(IniFile& ini, const FlagSetting& s, bool value);
