@@ -3,8 +3,8 @@
 // written back from what was read reads the same values again, no byte hides the
 // lines after it, and the load takes a bounded time per byte (a file the user
 // keeps must never stall the start-up).
-#include "app/IniFile.h"
-#include "app/SettingsValues.h"
+#include "settings/IniFile.h"
+#include "settings/ValueText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 
 #include <time.h>
 
-using namespace ditmora::app;
+using namespace ditmora::settings;
 
 namespace {
 

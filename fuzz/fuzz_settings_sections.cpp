@@ -1,15 +1,17 @@
 // The sections of the settings file that the course, the standard timing,
-// sending practice, the character drill and the audio export keep, as a hand edit, a damaged disk or
-// another program may leave them. Besides "no crash": every value read is in
-// its range whatever the file says, what is written back reads the same again,
-// and an own order that is refused is empty (it can never teach a lesson).
-#include "app/IniFile.h"
+// sending practice and the audio export keep, and every other declared setting,
+// as a hand edit, a damaged disk or another program may leave them. Besides
+// "no crash": every value read is in its range whatever the file says, what is
+// written back reads the same again, and an own order that is refused is empty
+// (it can never teach a lesson).
 #include "course/CourseSettings.h"
 #include "keying/KeyingSettings.h"
-#include "stats/DrillWindowSettings.h"
+#include "settings/Catalogue.h"
+#include "settings/IniFile.h"
 #include "ui/ExportAudioWindowSettings.h"
 
 #include <algorithm>
+#include <variant>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -42,7 +44,7 @@ void checkOrder(std::string_view typed)
     check(unique.size() == parsed.order.characters.size());
 }
 
-void checkCourse(const app::IniFile& ini)
+void checkCourse(const settings::IniFile& ini)
 {
     const course::CourseSettings c = course::readCourseSettings(ini);
     const course::KochOrder order = c.koch();
@@ -58,7 +60,7 @@ void checkCourse(const app::IniFile& ini)
           || (c.groups.fixed >= course::GroupLength::kMinFixed && c.groups.fixed <= course::GroupLength::kMaxFixed));
     checkOrder(c.ownOrder);
 
-    app::IniFile saved;
+    settings::IniFile saved;
     course::writeCourseSettings(saved, c);
     const course::CourseSettings again = course::readCourseSettings(saved);
     check(again.lesson == c.lesson && again.order == c.order && again.speed.characterWpm == c.speed.characterWpm
@@ -71,7 +73,7 @@ void checkCourse(const app::IniFile& ini)
     check(within(t.riseMs, morse::kMinRiseMs, morse::kMaxRiseMs));
 }
 
-void checkKeying(const app::IniFile& ini)
+void checkKeying(const settings::IniFile& ini)
 {
     using keying::KeyingSettings;
     const KeyingSettings k = keying::readKeyingSettings(ini);
@@ -81,29 +83,12 @@ void checkKeying(const app::IniFile& ini)
     check(k.stuckSeconds >= KeyingSettings::kMinStuckSeconds && k.stuckSeconds <= KeyingSettings::kMaxStuckSeconds);
     check(std::ranges::find(KeyingSettings::kBlockChoices, k.sidetoneBlockFrames)
           != std::end(KeyingSettings::kBlockChoices));
-    app::IniFile saved;
+    settings::IniFile saved;
     keying::writeKeyingSettings(saved, k);
     check(keying::readKeyingSettings(saved) == k);
 }
 
-void checkDrill(const app::IniFile& ini, int mainWindowWpm)
-{
-    using stats::DrillSettings;
-    // The speed falls back to the main window's, which may itself be anything.
-    stats::DrillSettings fallback;
-    fallback.wpm = mainWindowWpm;
-    const DrillSettings d = stats::readDrillSettings(ini, fallback);
-    check(d.wpm >= DrillSettings::kMinWpm && d.wpm <= DrillSettings::kMaxWpm);
-    check(d.set == stats::DrillSet::Letters || d.set == stats::DrillSet::LettersDigits || d.set == stats::DrillSet::All
-          || d.set == stats::DrillSet::KochLesson);
-    check(d.timing == stats::DrillTiming::Standard || d.timing == stats::DrillTiming::Classic);
-    app::IniFile saved;
-    stats::writeDrillSettings(saved, d);
-    const DrillSettings again = stats::readDrillSettings(saved, DrillSettings{});
-    check(again.wpm == d.wpm && again.set == d.set && again.timing == d.timing);
-}
-
-void checkExport(const app::IniFile& ini)
+void checkExport(const settings::IniFile& ini)
 {
     using ui::ExportChoices;
     const ExportChoices e = ui::readExportChoices(ini);
@@ -111,11 +96,63 @@ void checkExport(const app::IniFile& ini)
     check(within(e.minutes, ExportChoices::kMinMinutes, ExportChoices::kMaxMinutes));
     check(within(e.answerPauseSeconds, 0.0, ExportChoices::kMaxAnswerPause));
     check(!e.fileName.contains(QLatin1Char('/')));
-    app::IniFile saved;
+    settings::IniFile saved;
     ui::writeExportChoices(saved, e);
     const ExportChoices again = ui::readExportChoices(saved);
     check(again.format == e.format && again.minutes == e.minutes && again.answerPauseSeconds == e.answerPauseSeconds
           && again.speakAnswers == e.speakAnswers);
+}
+
+// Every declared setting reads as one of its own values, and what is written
+// back reads the same.
+struct CheckDeclared {
+    const settings::IniFile& ini;
+    settings::IniFile& saved;
+
+    void operator()(const settings::WholeSetting* s) const
+    {
+        const int v = settings::read(ini, *s);
+        const bool choice = std::ranges::find(s->choices, v) != s->choices.end();
+        check(v == s->fallback || (s->word && v == s->wordValue) || choice
+              || (s->choices.empty() && v >= s->min && v <= s->max));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::DecimalSetting* s) const
+    {
+        const double v = settings::read(ini, *s);
+        check(v == s->fallback || (s->word && v == s->wordValue) || within(v, s->min, s->max));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::FlagSetting* s) const
+    {
+        const bool v = settings::read(ini, *s);
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::WordSetting* s) const
+    {
+        const int v = settings::read(ini, *s);
+        check(v >= 0 && std::size_t(v) < s->words.size());
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+    void operator()(const settings::TextSetting*) const {}
+    void operator()(const settings::PairListSetting* s) const
+    {
+        const settings::TextPairs v = settings::read(ini, *s);
+        check(v.size() <= std::size_t(s->slotCount));
+        settings::write(saved, *s, v);
+        check(settings::read(saved, *s) == v);
+    }
+};
+
+void checkDeclared(const settings::IniFile& ini)
+{
+    settings::IniFile saved;
+    for (const settings::AnySetting& setting : settings::everySetting())
+        std::visit(CheckDeclared{ini, saved}, setting);
 }
 
 }  // namespace
@@ -123,12 +160,12 @@ void checkExport(const app::IniFile& ini)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.loadData(text);
     checkCourse(ini);
     checkKeying(ini);
-    checkDrill(ini, size > 0 ? int(data[0]) - 64 : 20);
     checkExport(ini);
+    checkDeclared(ini);
     // The raw input as an own order, as the course window's field takes it.
     checkOrder(text.substr(0, 256));
     return 0;

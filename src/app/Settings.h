@@ -2,11 +2,29 @@
 
 #include <QString>
 
+#include <span>
+
 namespace ditmora::ui {
 class FormMain;
 }
 
+namespace ditmora::settings {
+struct FlagSetting;
+struct WholeSetting;
+}
+
 namespace ditmora::app {
+
+// A declared value of the main window and the control that shows it (by
+// objectName): a number's declared range is its control's range.
+struct PanelBinding {
+    const settings::WholeSetting* number;
+    const settings::FlagSetting* flag;
+    const char* control;
+};
+
+// Every control the settings file keeps, in the order they are read.
+std::span<const PanelBinding> panelBindings();
 
 // The user's choices between runs: control values, the window's place and size
 // and the custom pick, in one INI file. Each value is applied as a user change,
@@ -21,5 +39,9 @@ inline QString settingsPath(const QString& programFolder)
 {
     return programFolder + QStringLiteral("ditmora.ini");
 }
+
+// The settings file of this run; empty (nothing is kept) when the program has
+// no folder to keep it in.
+QString programSettingsFile();
 
 }  // namespace ditmora::app

@@ -1,9 +1,9 @@
 #include "course/CourseMenu.h"
 
-#include "app/IniFile.h"
 #include "course/CourseRecord.h"
 #include "course/CourseSettings.h"
 #include "course/TimingDialog.h"
+#include "settings/SettingsFile.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,10 +14,7 @@ CourseMenu::CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environme
                        std::function<void(const morse::StandardChoice&)> apply)
     : QObject(menu), mainWindow_(mainWindow), env_(std::move(environment)), apply_(std::move(apply))
 {
-    app::IniFile ini;
-    if (!env_.settingsFile.isEmpty())
-        ini.load(env_.settingsFile);
-    choice_ = readStandardChoice(ini);
+    choice_ = readStandardChoice(settings::SettingsFile(env_.settingsFile).read());
 
     course_ = menu->addAction(tr("&Koch course..."), this, &CourseMenu::openCourse);
     course_->setObjectName("ActionKochCourse");
@@ -65,12 +62,8 @@ void CourseMenu::store()
 {
     if (apply_)
         apply_(choice_);
-    if (env_.settingsFile.isEmpty())
-        return;
-    app::IniFile ini;
-    ini.load(env_.settingsFile);
-    writeStandardChoice(ini, choice_);
-    ini.save(env_.settingsFile);
+    settings::SettingsFile(env_.settingsFile).update(
+        [this](settings::IniFile& ini) { writeStandardChoice(ini, choice_); });
 }
 
 }  // namespace ditmora::course

@@ -1,100 +1,77 @@
 #include "course/CourseSettings.h"
 
-#include "app/IniFile.h"
-#include "course/SectionValues.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 
 namespace ditmora::course {
 
-namespace {
+namespace koch = settings::koch;
+namespace timing = settings::timing;
 
-morse::Spacing spacingFrom(const std::string& v, morse::Spacing fallback)
+static_assert(koch::kGroupLength.min == GroupLength::kMinFixed && koch::kGroupLength.max == GroupLength::kMaxFixed &&
+              koch::kGroupLength.wordValue == GroupLength::kRandom);
+
+CourseSettings readCourseSettings(const settings::IniFile& ini)
 {
-    if (v == "farnsworth")
-        return morse::Spacing::Farnsworth;
-    if (v == "wordsworth")
-        return morse::Spacing::Wordsworth;
-    return fallback;
-}
-
-const char* spacingName(morse::Spacing s)
-{
-    return s == morse::Spacing::Wordsworth ? "wordsworth" : "farnsworth";
-}
-
-}  // namespace
-
-CourseSettings readCourseSettings(const app::IniFile& ini)
-{
-    const char* s = kCourseSection;
-    CourseSettings d;  // the defaults
     CourseSettings r;
-    if (!orderKindNamed(lowerWord(ini, s, "Order"), &r.order))
-        r.order = d.order;
-    r.ownOrder = ini.value(s, "OwnOrder");
+    r.order = OrderKind(settings::read(ini, koch::kOrder));
+    r.ownOrder = settings::read(ini, koch::kOwnOrder);
     if (r.order == OrderKind::Own) {
         // An order that cannot be taken is not used, and the reason is kept.
         r.orderProblem = parseOwnOrder(r.ownOrder).error;
         if (!r.orderProblem.empty())
             r.order = OrderKind::Lcwo;
     }
-    r.lesson = wholeInRange(ini, s, "Lesson", 1, r.koch().lessonCount(), d.lesson);
-    r.speed.characterWpm =
-        decimalInRange(ini, s, "CharacterWpm", morse::kStandardMinWpm, morse::kStandardMaxWpm, d.speed.characterWpm);
-    r.speed.effectiveWpm = decimalInRange(ini, s, "EffectiveWpm", morse::kStandardMinWpm, r.speed.characterWpm,
-                                   std::min(d.speed.effectiveWpm, r.speed.characterWpm));
-    r.speed.spacing = spacingFrom(lowerWord(ini, s, "Spacing"), d.speed.spacing);
-    r.riseMs = decimalInRange(ini, s, "RiseMs", morse::kMinRiseMs, morse::kMaxRiseMs, d.riseMs);
-    r.minutes = decimalInRange(ini, s, "SessionMinutes", CourseSettings::kMinMinutes, CourseSettings::kMaxMinutes,
-                        d.minutes);
-    r.groups.fixed = lowerWord(ini, s, "GroupLength") == "random"
-                         ? GroupLength::kRandom
-                         : wholeInRange(ini, s, "GroupLength", GroupLength::kMinFixed, GroupLength::kMaxFixed,
-                                        d.groups.fixed);
-    r.voice = flagValue(ini, s, "Voice", d.voice);
-    r.autoAdvance = flagValue(ini, s, "AutoAdvance", d.autoAdvance);
+    settings::WholeSetting lesson = koch::kLesson;
+    lesson.max = r.koch().lessonCount();
+    r.lesson = settings::read(ini, lesson);
+    r.speed.characterWpm = settings::read(ini, koch::kCharacterWpm);
+    settings::DecimalSetting effective = koch::kEffectiveWpm;
+    effective.max = r.speed.characterWpm;
+    effective.fallback = std::min(effective.fallback, r.speed.characterWpm);
+    r.speed.effectiveWpm = settings::read(ini, effective);
+    r.speed.spacing = morse::Spacing(settings::read(ini, koch::kSpacing));
+    r.riseMs = settings::read(ini, koch::kRiseMs);
+    r.minutes = settings::read(ini, koch::kSessionMinutes);
+    r.groups.fixed = settings::read(ini, koch::kGroupLength);
+    r.voice = settings::read(ini, koch::kVoice);
+    r.autoAdvance = settings::read(ini, koch::kAutoAdvance);
     return r;
 }
 
-void writeCourseSettings(app::IniFile& ini, const CourseSettings& c)
+void writeCourseSettings(settings::IniFile& ini, const CourseSettings& c)
 {
-    const char* s = kCourseSection;
-    ini.setValue(s, "Lesson", std::to_string(c.lesson));
-    ini.setValue(s, "Order", std::string(orderKindName(c.order)));
-    ini.setValue(s, "OwnOrder", c.ownOrder);
-    ini.setValue(s, "CharacterWpm", decimalText(c.speed.characterWpm));
-    ini.setValue(s, "EffectiveWpm", decimalText(c.speed.effectiveWpm));
-    ini.setValue(s, "Spacing", spacingName(c.speed.spacing));
-    ini.setValue(s, "RiseMs", decimalText(c.riseMs));
-    ini.setValue(s, "SessionMinutes", decimalText(c.minutes));
-    ini.setValue(s, "GroupLength", c.groups.fixed == GroupLength::kRandom ? "random" : std::to_string(c.groups.fixed));
-    ini.setValue(s, "Voice", c.voice ? "1" : "0");
-    ini.setValue(s, "AutoAdvance", c.autoAdvance ? "1" : "0");
+    settings::write(ini, koch::kLesson, c.lesson);
+    settings::write(ini, koch::kOrder, int(c.order));
+    settings::write(ini, koch::kOwnOrder, c.ownOrder);
+    settings::write(ini, koch::kCharacterWpm, c.speed.characterWpm);
+    settings::write(ini, koch::kEffectiveWpm, c.speed.effectiveWpm);
+    settings::write(ini, koch::kSpacing, int(c.speed.spacing));
+    settings::write(ini, koch::kRiseMs, c.riseMs);
+    settings::write(ini, koch::kSessionMinutes, c.minutes);
+    settings::write(ini, koch::kGroupLength, c.groups.fixed);
+    settings::write(ini, koch::kVoice, c.voice);
+    settings::write(ini, koch::kAutoAdvance, c.autoAdvance);
 }
 
-morse::StandardChoice readStandardChoice(const app::IniFile& ini)
+morse::StandardChoice readStandardChoice(const settings::IniFile& ini)
 {
-    const char* s = kTimingSection;
-    morse::StandardChoice d;
     morse::StandardChoice r;
-    r.enabled = flagValue(ini, s, "Enabled", d.enabled);
-    const std::string effective = lowerWord(ini, s, "EffectiveWpm");
-    r.effectiveWpm = effective == "same" ? 0.0
-                                         : decimalInRange(ini, s, "EffectiveWpm", morse::kStandardMinWpm,
-                                                   morse::kStandardMaxWpm, d.effectiveWpm);
-    r.spacing = spacingFrom(lowerWord(ini, s, "Spacing"), d.spacing);
-    r.riseMs = decimalInRange(ini, s, "RiseMs", morse::kMinRiseMs, morse::kMaxRiseMs, d.riseMs);
+    r.enabled = settings::read(ini, timing::kEnabled);
+    r.effectiveWpm = settings::read(ini, timing::kEffectiveWpm);
+    r.spacing = morse::Spacing(settings::read(ini, timing::kSpacing));
+    r.riseMs = settings::read(ini, timing::kRiseMs);
     return r;
 }
 
-void writeStandardChoice(app::IniFile& ini, const morse::StandardChoice& c)
+void writeStandardChoice(settings::IniFile& ini, const morse::StandardChoice& c)
 {
-    const char* s = kTimingSection;
-    ini.setValue(s, "Enabled", c.enabled ? "1" : "0");
-    ini.setValue(s, "EffectiveWpm", c.effectiveWpm > 0.0 ? decimalText(c.effectiveWpm) : "same");
-    ini.setValue(s, "Spacing", spacingName(c.spacing));
-    ini.setValue(s, "RiseMs", decimalText(c.riseMs));
+    settings::write(ini, timing::kEnabled, c.enabled);
+    // Any speed of 0 or less is "the character speed".
+    settings::write(ini, timing::kEffectiveWpm, std::max(c.effectiveWpm, timing::kEffectiveWpm.wordValue));
+    settings::write(ini, timing::kSpacing, int(c.spacing));
+    settings::write(ini, timing::kRiseMs, c.riseMs);
 }
 
 }  // namespace ditmora::course

@@ -3,30 +3,32 @@
 #include "course/GroupGenerator.h"
 #include "course/KochOrder.h"
 #include "morse/StandardSynth.h"
+#include "settings/Catalogue.h"
 
 #include <string>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 class IniFile;
 }
 
 namespace ditmora::course {
 
 // Everything the course remembers between runs, in its own section of the
-// settings file.
+// settings file; the defaults are the declared ones.
 struct CourseSettings {
-    static constexpr double kMinMinutes = 0.5;
-    static constexpr double kMaxMinutes = 10.0;
+    static constexpr double kMinMinutes = settings::koch::kSessionMinutes.min;
+    static constexpr double kMaxMinutes = settings::koch::kSessionMinutes.max;
 
-    int lesson = 1;
-    OrderKind order = OrderKind::Lcwo;
+    int lesson = settings::koch::kLesson.fallback;
+    OrderKind order = OrderKind(settings::koch::kOrder.fallback);
     std::string ownOrder;  // as the learner typed it; used when order == Own
-    morse::StandardSpeed speed{20.0, 15.0, morse::Spacing::Farnsworth};
-    double riseMs = morse::kDefaultRiseMs;
-    double minutes = 2.0;  // session length
-    GroupLength groups;    // 5 by default
-    bool voice = true;     // name the new character before it is heard
-    bool autoAdvance = false;
+    morse::StandardSpeed speed{settings::koch::kCharacterWpm.fallback, settings::koch::kEffectiveWpm.fallback,
+                               morse::Spacing(settings::koch::kSpacing.fallback)};
+    double riseMs = settings::koch::kRiseMs.fallback;
+    double minutes = settings::koch::kSessionMinutes.fallback;  // session length
+    GroupLength groups{settings::koch::kGroupLength.fallback};
+    bool voice = settings::koch::kVoice.fallback;  // name the new character before it is heard
+    bool autoAdvance = settings::koch::kAutoAdvance.fallback;
     // Why the own order kept in the file was not taken (read only, never
     // written): the learner is told instead of finding LCWO's order unexplained.
     std::string orderProblem;
@@ -34,16 +36,12 @@ struct CourseSettings {
     KochOrder koch() const { return orderFor(order, ownOrder); }
 };
 
-inline constexpr const char* kCourseSection = "KochCourse";
-
 // Each value is read on its own: one that is missing, out of range or garbage
 // falls back to its default and leaves the others alone.
-CourseSettings readCourseSettings(const app::IniFile& ini);
-void writeCourseSettings(app::IniFile& ini, const CourseSettings& settings);
+CourseSettings readCourseSettings(const settings::IniFile& ini);
+void writeCourseSettings(settings::IniFile& ini, const CourseSettings& settings);
 
-inline constexpr const char* kTimingSection = "StandardTiming";
-
-morse::StandardChoice readStandardChoice(const app::IniFile& ini);
-void writeStandardChoice(app::IniFile& ini, const morse::StandardChoice& choice);
+morse::StandardChoice readStandardChoice(const settings::IniFile& ini);
+void writeStandardChoice(settings::IniFile& ini, const morse::StandardChoice& choice);
 
 }  // namespace ditmora::course

@@ -1,6 +1,5 @@
 #include "course/CourseWindow.h"
 
-#include "app/IniFile.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/JudgedText.h"
@@ -8,6 +7,7 @@
 #include "course/SessionPlayer.h"
 #include "course/SpeedControls.h"
 #include "player/SpokenSentence.h"
+#include "settings/SettingsFile.h"
 #include "ui/AccessibleResult.h"
 
 #include <QCheckBox>
@@ -67,10 +67,7 @@ CourseWindow::CourseWindow(Environment environment, QWidget* parent)
     setAccessibleName(tr("Koch course"));
     seed_ = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
-    app::IniFile ini;
-    if (!env_.settingsFile.isEmpty())
-        ini.load(env_.settingsFile);
-    settings_ = readCourseSettings(ini);
+    settings_ = readCourseSettings(settings::SettingsFile(env_.settingsFile).read());
 
     player_ = new SessionPlayer(*env_.engine, this);
     progressTimer_ = new QTimer(this);
@@ -383,12 +380,8 @@ void CourseWindow::takeOwnOrder()
 
 void CourseWindow::save()
 {
-    if (env_.settingsFile.isEmpty())
-        return;
-    app::IniFile ini;
-    ini.load(env_.settingsFile);
-    writeCourseSettings(ini, settings_);
-    ini.save(env_.settingsFile);
+    settings::SettingsFile(env_.settingsFile).update(
+        [this](settings::IniFile& ini) { writeCourseSettings(ini, settings_); });
 }
 
 void CourseWindow::setRunning(bool running)

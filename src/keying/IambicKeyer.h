@@ -2,6 +2,7 @@
 
 #include "keying/FixedQueue.h"
 #include "keying/KeySource.h"
+#include "settings/Catalogue.h"
 
 namespace ditmora::keying {
 
@@ -12,10 +13,11 @@ enum class IambicMode : std::uint8_t {
 
 struct KeyerConfig {
     // What the keyer keys at: anything outside is brought within.
-    static constexpr int kMinWpm = 5;
-    static constexpr int kMaxWpm = 60;
-    static constexpr int kMinWeight = 25;
-    static constexpr int kMaxWeight = 75;
+    // The sending window's declared ranges: what the keyer can key.
+    static constexpr int kMinWpm = settings::sending::kWpm.min;
+    static constexpr int kMaxWpm = settings::sending::kWpm.max;
+    static constexpr int kMinWeight = settings::sending::kWeight.min;
+    static constexpr int kMaxWeight = settings::sending::kWeight.max;
 
     IambicMode mode = IambicMode::B;
     double wpm = 20.0;  // 5..60

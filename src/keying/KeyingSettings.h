@@ -2,10 +2,11 @@
 
 #include "keying/IambicKeyer.h"
 #include "keying/KeyboardKeys.h"
+#include "settings/Catalogue.h"
 
 #include <string>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 class IniFile;
 }
 
@@ -14,39 +15,36 @@ namespace ditmora::keying {
 enum class KeyerMode : std::uint8_t { Straight, IambicA, IambicB };
 
 // What sending practice remembers between runs, in its own section of the
-// settings file.
+// settings file; the defaults and ranges are the declared ones.
 struct KeyingSettings {
-    static constexpr int kMinWpm = KeyerConfig::kMinWpm;
-    static constexpr int kMaxWpm = KeyerConfig::kMaxWpm;
-    static constexpr int kMinWeight = KeyerConfig::kMinWeight;  // percent; 50 = marks and spaces as timed
-    static constexpr int kMaxWeight = KeyerConfig::kMaxWeight;
-    static constexpr int kMaxDebounceMs = 50;
-    static constexpr int kMinStuckSeconds = 2;
-    static constexpr int kMaxStuckSeconds = 600;
-    // The audio blocks the sidetone may run in, in frames at 22050 Hz (2.9 to
-    // 23.2 ms): shorter ones sound the key sooner, longer ones ride out a busy
-    // machine or sound server without gaps.
-    static constexpr int kBlockChoices[] = {64, 128, 256, 512};
+    static constexpr int kMinWpm = settings::sending::kWpm.min;
+    static constexpr int kMaxWpm = settings::sending::kWpm.max;
+    static constexpr int kMinWeight = settings::sending::kWeight.min;  // percent; 50 = marks and spaces as timed
+    static constexpr int kMaxWeight = settings::sending::kWeight.max;
+    static constexpr int kMaxDebounceMs = settings::sending::kDebounceMs.max;
+    static constexpr int kMinStuckSeconds = settings::sending::kStuckKeySeconds.min;
+    static constexpr int kMaxStuckSeconds = settings::sending::kStuckKeySeconds.max;
+    // The audio blocks the sidetone may run in: shorter ones sound the key
+    // sooner, longer ones ride out a busy machine or sound server without gaps.
+    static constexpr const auto& kBlockChoices = settings::sending::kBlockChoices;
 
-    KeyerMode mode = KeyerMode::IambicB;
-    int wpm = 20;
-    int weight = 50;
-    bool ditMemory = true;
-    bool dahMemory = true;
-    int debounceMs = 5;
-    int stuckSeconds = 10;
-    int sidetoneBlockFrames = 256;
+    KeyerMode mode = KeyerMode(settings::sending::kMode.fallback);
+    int wpm = settings::sending::kWpm.fallback;
+    int weight = settings::sending::kWeight.fallback;
+    bool ditMemory = settings::sending::kDitMemory.fallback;
+    bool dahMemory = settings::sending::kDahMemory.fallback;
+    int debounceMs = settings::sending::kDebounceMs.fallback;
+    int stuckSeconds = settings::sending::kStuckKeySeconds.fallback;
+    int sidetoneBlockFrames = settings::sending::kSidetoneBlockFrames.fallback;
     KeyBindings keys;
     std::string serialPort;  // empty = no serial key
 
     bool operator==(const KeyingSettings&) const = default;
 };
 
-inline constexpr const char* kKeyingSection = "Sending";
-
 // Each value is read on its own: one that is missing, out of range or garbage
 // falls back to its default and leaves the others alone.
-KeyingSettings readKeyingSettings(const app::IniFile& ini);
-void writeKeyingSettings(app::IniFile& ini, const KeyingSettings& settings);
+KeyingSettings readKeyingSettings(const settings::IniFile& ini);
+void writeKeyingSettings(settings::IniFile& ini, const KeyingSettings& settings);
 
 }  // namespace ditmora::keying

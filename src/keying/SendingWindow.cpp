@@ -20,7 +20,6 @@
 #include <random>
 
 #include "app/WindowPlacement.h"
-#include "app/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "audio/SidetoneVoice.h"
 #include "course/KochOrder.h"
@@ -32,6 +31,7 @@
 #include "keying/SendingReport.h"
 #include "keying/SerialKey.h"
 #include "keying/StraightKey.h"
+#include "settings/SettingsFile.h"
 #include "stats/LearnerHistory.h"
 #include "morse/Timing.h"
 
@@ -39,11 +39,12 @@ namespace ditmora::keying {
 
 namespace {
 
-// The text choice, beside the key's settings in the same section.
-constexpr const char* kSourceKey = "TextSource";
-constexpr const char* kLessonKey = "TextLesson";
-constexpr const char* kCountKey = "TextCount";
-constexpr const char* kOwnKey = "OwnText";
+// The text choice is kept beside the key's settings, with the same defaults.
+static_assert(settings::sending::kTextSource.max == kTextSourceCount - 1);
+static_assert(settings::sending::kTextCount.min == TextChoice::kMinCount &&
+              settings::sending::kTextCount.max == TextChoice::kMaxCount);
+static_assert(settings::sending::kTextLesson.fallback == TextChoice{}.lesson &&
+              settings::sending::kTextCount.fallback == TextChoice{}.count);
 
 // How often the strip scrolls and the decoder decides what a pause ended.
 constexpr int kTickMs = 40;
@@ -51,13 +52,6 @@ constexpr int kTickMs = 40;
 // it an auto-repeat: X sends the two together, so it comes within the wait or
 // not at all.
 constexpr int kRepeatWaitMs = 8;
-
-int toInt(const std::string& s, int fallback)
-{
-    bool ok = false;
-    const int v = QString::fromStdString(s).toInt(&ok);
-    return ok ? v : fallback;
-}
 
 QSpinBox* spin(const char* name, const QString& accessible, int min, int max)
 {
@@ -393,30 +387,27 @@ void SendingWindow::showSettings(const KeyingSettings& s, const TextChoice& c)
 
 void SendingWindow::loadSettings()
 {
-    app::IniFile ini;
-    if (!env_.settingsFile.isEmpty())
-        ini.load(env_.settingsFile);
+    namespace sending = settings::sending;
+    const settings::IniFile ini = settings::SettingsFile(env_.settingsFile).read();
     TextChoice c;
-    c.source = TextSource(std::clamp(toInt(ini.value(kKeyingSection, kSourceKey), 0), 0, kTextSourceCount - 1));
-    c.lesson = toInt(ini.value(kKeyingSection, kLessonKey), c.lesson);
-    c.count = std::clamp(toInt(ini.value(kKeyingSection, kCountKey), c.count), TextChoice::kMinCount, TextChoice::kMaxCount);
-    c.own = ini.value(kKeyingSection, kOwnKey);
+    c.source = TextSource(settings::read(ini, sending::kTextSource));
+    c.lesson = settings::read(ini, sending::kTextLesson);
+    c.count = settings::read(ini, sending::kTextCount);
+    c.own = settings::read(ini, sending::kOwnText);
     showSettings(readKeyingSettings(ini), c);
 }
 
 void SendingWindow::saveSettings() const
 {
-    if (env_.settingsFile.isEmpty())
-        return;
-    app::IniFile ini;
-    ini.load(env_.settingsFile);
-    writeKeyingSettings(ini, settingsShown());
-    const TextChoice c = choiceShown();
-    ini.setValue(kKeyingSection, kSourceKey, std::to_string(int(c.source)));
-    ini.setValue(kKeyingSection, kLessonKey, std::to_string(c.lesson));
-    ini.setValue(kKeyingSection, kCountKey, std::to_string(c.count));
-    ini.setValue(kKeyingSection, kOwnKey, c.own);
-    ini.save(env_.settingsFile);
+    namespace sending = settings::sending;
+    settings::SettingsFile(env_.settingsFile).update([this](settings::IniFile& ini) {
+        writeKeyingSettings(ini, settingsShown());
+        const TextChoice c = choiceShown();
+        settings::write(ini, sending::kTextSource, int(c.source));
+        settings::write(ini, sending::kTextLesson, c.lesson);
+        settings::write(ini, sending::kTextCount, c.count);
+        settings::write(ini, sending::kOwnText, c.own);
+    });
 }
 
 void SendingWindow::updateEnabled()

@@ -1,13 +1,13 @@
 #include "selftest/SpokenResults.h"
 
-#include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "course/CourseMenu.h"
 #include "course/CourseResult.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/SpokenVerdict.h"
+#include "settings/Catalogue.h"
+#include "settings/SettingsFile.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
 #include "ui/PracticeMenu.h"
@@ -17,20 +17,6 @@
 #include <QTimer>
 
 namespace ditmora::selftest {
-
-namespace {
-
-constexpr char kSection[] = "Spoken results";
-constexpr char kVerdictKey[] = "Verdict";
-constexpr char kScoreKey[] = "Score";
-
-QString settingsFile()
-{
-    const QString folder = app::ProgramFolder();
-    return folder.isEmpty() ? QString() : app::settingsPath(folder);
-}
-
-}  // namespace
 
 SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
 {
@@ -130,26 +116,20 @@ QString SpokenResults::scoreSentence() const
 
 void SpokenResults::load()
 {
-    const QString path = settingsFile();
-    if (path.isEmpty())
+    const settings::SettingsFile file(app::programSettingsFile());
+    if (!file.keeps())
         return;
-    app::IniFile ini;
-    ini.load(path);
-    verdictAction_->setChecked(ini.value(kSection, kVerdictKey) == "1");
-    scoreAction_->setChecked(ini.value(kSection, kScoreKey) == "1");
+    const settings::IniFile ini = file.read();
+    verdictAction_->setChecked(settings::read(ini, settings::spoken::kVerdict));
+    scoreAction_->setChecked(settings::read(ini, settings::spoken::kScore));
 }
 
 void SpokenResults::save() const
 {
-    const QString path = settingsFile();
-    if (path.isEmpty())
-        return;
-    // Read afresh, so that nothing else kept in the file is lost.
-    app::IniFile ini;
-    ini.load(path);
-    ini.setValue(kSection, kVerdictKey, verdictAction_->isChecked() ? "1" : "0");
-    ini.setValue(kSection, kScoreKey, scoreAction_->isChecked() ? "1" : "0");
-    ini.save(path);
+    settings::SettingsFile(app::programSettingsFile()).update([this](settings::IniFile& ini) {
+        settings::write(ini, settings::spoken::kVerdict, verdictAction_->isChecked());
+        settings::write(ini, settings::spoken::kScore, scoreAction_->isChecked());
+    });
 }
 
 }  // namespace ditmora::selftest

@@ -3,13 +3,13 @@
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
-#include "app/IniFile.h"
 #include "audio/EngineTiming.h"
-#include "course/CourseSettings.h"
 #include "common/Random.h"
+#include "course/CourseSettings.h"
 #include "morse/StandardSynth.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
+#include "settings/SettingsFile.h"
 #include "stats/LearnerHistory.h"
 #include "ui/AccessibleResult.h"
 
@@ -78,10 +78,7 @@ DrillWindow::DrillWindow(audio::AudioEngine& engine, LearnerHistory& history, So
 
     DrillSettings fallback;
     fallback.wpm = sound.wpm;
-    app::IniFile ini;
-    if (!sound_.settingsFile.isEmpty())
-        ini.load(sound_.settingsFile);
-    settings_ = readDrillSettings(ini, fallback);
+    settings_ = readDrillSettings(settings::SettingsFile(sound_.settingsFile).read(), fallback);
     SpinDrillSpeed->setValue(settings_.wpm);
     ComboDrillSet->setCurrentIndex(int(settings_.set));
     ComboDrillTiming->setCurrentIndex(int(settings_.timing));
@@ -161,10 +158,7 @@ DrillWindow::~DrillWindow()
 QString DrillWindow::kochLessonSet(int* lesson) const
 {
     // The lesson the course is at now, as the course keeps it.
-    app::IniFile ini;
-    if (!sound_.settingsFile.isEmpty())
-        ini.load(sound_.settingsFile);
-    const course::CourseSettings course = course::readCourseSettings(ini);
+    const course::CourseSettings course = course::readCourseSettings(settings::SettingsFile(sound_.settingsFile).read());
     *lesson = course.lesson;
     return QString::fromStdString(course.koch().lessonCharacters(course.lesson));
 }
@@ -201,13 +195,7 @@ void DrillWindow::takeControls()
         settings_.set = DrillSet(std::clamp(ComboDrillSet->currentIndex(), 0, int(DrillSet::KochLesson)));
     settings_.timing = ComboDrillTiming->currentIndex() == int(DrillTiming::Classic) ? DrillTiming::Classic
                                                                                       : DrillTiming::Standard;
-    if (sound_.settingsFile.isEmpty())
-        return;
-    // Read afresh, so that nothing else kept in the file is lost.
-    app::IniFile ini;
-    ini.load(sound_.settingsFile);
-    writeDrillSettings(ini, settings_);
-    ini.save(sound_.settingsFile);
+    settings::SettingsFile(sound_.settingsFile).update([this](settings::IniFile& ini) { writeDrillSettings(ini, settings_); });
 }
 
 void DrillWindow::showEvent(QShowEvent* event)

@@ -1,51 +1,33 @@
 #include "stats/DrillWindowSettings.h"
 
-#include "app/IniFile.h"
-#include "course/SectionValues.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace ditmora::stats {
 
-namespace {
+namespace drill = settings::drill;
 
-constexpr std::array<std::pair<DrillSet, const char*>, 4> kSetNames{{
-    {DrillSet::Letters, "letters"},
-    {DrillSet::LettersDigits, "letters-digits"},
-    {DrillSet::All, "all"},
-    {DrillSet::KochLesson, "koch-lesson"},
-}};
-
-}  // namespace
-
-DrillSettings readDrillSettings(const app::IniFile& ini, const DrillSettings& fallback)
+DrillSettings readDrillSettings(const settings::IniFile& ini, const DrillSettings& fallback)
 {
-    const char* s = kDrillSection;
+    settings::WholeSetting wpm = drill::kWpm;
+    wpm.fallback = std::clamp(fallback.wpm, wpm.min, wpm.max);
+    settings::WordSetting set = drill::kSet;
+    set.fallback = int(fallback.set);
+    settings::WordSetting timing = drill::kTiming;
+    timing.fallback = int(fallback.timing);
     DrillSettings r;
-    r.wpm = course::wholeInRange(ini, s, "Wpm", DrillSettings::kMinWpm, DrillSettings::kMaxWpm,
-                                 std::clamp(fallback.wpm, DrillSettings::kMinWpm, DrillSettings::kMaxWpm));
-    r.set = fallback.set;
-    const std::string set = course::lowerWord(ini, s, "Set");
-    for (const auto& [value, name] : kSetNames)
-        if (set == name)
-            r.set = value;
-    const std::string timing = course::lowerWord(ini, s, "Timing");
-    r.timing = timing == "classic" ? DrillTiming::Classic
-               : timing == "standard" ? DrillTiming::Standard
-                                      : fallback.timing;
+    r.wpm = settings::read(ini, wpm);
+    r.set = DrillSet(settings::read(ini, set));
+    r.timing = DrillTiming(settings::read(ini, timing));
     return r;
 }
 
-void writeDrillSettings(app::IniFile& ini, const DrillSettings& d)
+void writeDrillSettings(settings::IniFile& ini, const DrillSettings& d)
 {
-    const char* s = kDrillSection;
-    ini.setValue(s, "Wpm", std::to_string(d.wpm));
-    for (const auto& [value, name] : kSetNames)
-        if (value == d.set)
-            ini.setValue(s, "Set", name);
-    ini.setValue(s, "Timing", d.timing == DrillTiming::Classic ? "classic" : "standard");
+    settings::write(ini, drill::kWpm, d.wpm);
+    settings::write(ini, drill::kSet, int(d.set));
+    settings::write(ini, drill::kTiming, int(d.timing));
 }
 
 }  // namespace ditmora::stats

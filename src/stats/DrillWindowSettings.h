@@ -1,8 +1,10 @@
 #pragma once
 
+#include "settings/Catalogue.h"
+
 #include <string>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 class IniFile;
 }
 
@@ -18,19 +20,17 @@ enum class DrillTiming { Standard = 0, Classic = 1 };
 // What the drill remembers between runs, in its own section of the settings
 // file. A missing or unusable value falls back to its default on its own.
 struct DrillSettings {
-    static constexpr int kMinWpm = 5;
-    static constexpr int kMaxWpm = 45;
+    static constexpr int kMinWpm = settings::drill::kWpm.min;
+    static constexpr int kMaxWpm = settings::drill::kWpm.max;
 
-    int wpm = 20;  // the main window's speed until the learner picks one here
-    DrillSet set = DrillSet::Letters;
-    DrillTiming timing = DrillTiming::Standard;
+    int wpm = settings::drill::kWpm.fallback;  // the main window's speed until the learner picks one here
+    DrillSet set = DrillSet(settings::drill::kSet.fallback);
+    DrillTiming timing = DrillTiming(settings::drill::kTiming.fallback);
 };
-
-inline constexpr const char* kDrillSection = "Drill";
 
 // `fallback` holds the defaults of values the file does not have (the speed is
 // the main window's).
-DrillSettings readDrillSettings(const app::IniFile& ini, const DrillSettings& fallback);
-void writeDrillSettings(app::IniFile& ini, const DrillSettings& settings);
+DrillSettings readDrillSettings(const settings::IniFile& ini, const DrillSettings& fallback);
+void writeDrillSettings(settings::IniFile& ini, const DrillSettings& settings);
 
 }  // namespace ditmora::stats

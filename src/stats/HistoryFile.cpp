@@ -179,30 +179,47 @@ QString openReadConnection(QSqlDatabase& db, const QString& connectionName, cons
     return {};
 }
 
-QString plainWords(const QString& databaseText)
+DatabaseProblem databaseProblem(const QString& driverText)
 {
-    const QString t = databaseText.toLower();
+    const QString t = driverText.toLower();
     auto has = [&t](const char* word) { return t.contains(QLatin1String(word)); };
     if (has("readonly") || has("read-only") || has("read only"))
-        return QStringLiteral("the file is read-only");
+        return DatabaseProblem::ReadOnly;
     if (has("locked") || has("busy"))
-        return QStringLiteral("another program is using the file (it is locked)");
+        return DatabaseProblem::Locked;
     if (has("full"))
-        return QStringLiteral("the disk is full");
+        return DatabaseProblem::DiskFull;
     if (has("not a database"))
-        return QStringLiteral("it is not a database");
+        return DatabaseProblem::NotADatabase;
     if (has("malformed") || has("corrupt"))
-        return QStringLiteral("it is damaged");
+        return DatabaseProblem::Damaged;
     if (has("no such column") || has("no such table") || has("has no column"))
-        return QStringLiteral("its tables are not the ones Ditmora writes (damaged, or changed by another program)");
+        return DatabaseProblem::WrongTables;
     if (has("unable to open"))
-        return QStringLiteral("the file or its folder cannot be opened");
+        return DatabaseProblem::CannotOpen;
     if (has("i/o error"))
-        return QStringLiteral("the disk failed to read or write it");
+        return DatabaseProblem::DiskError;
     if (has("out of memory"))
-        return QStringLiteral("the computer ran out of memory");
-    if (t.trimmed().isEmpty())
-        return QStringLiteral("an unknown error of the database");
+        return DatabaseProblem::OutOfMemory;
+    return t.trimmed().isEmpty() ? DatabaseProblem::Unknown : DatabaseProblem::Other;
+}
+
+QString plainWords(const QString& databaseText)
+{
+    switch (databaseProblem(databaseText)) {
+    case DatabaseProblem::ReadOnly: return QStringLiteral("the file is read-only");
+    case DatabaseProblem::Locked: return QStringLiteral("another program is using the file (it is locked)");
+    case DatabaseProblem::DiskFull: return QStringLiteral("the disk is full");
+    case DatabaseProblem::NotADatabase: return QStringLiteral("it is not a database");
+    case DatabaseProblem::Damaged: return QStringLiteral("it is damaged");
+    case DatabaseProblem::WrongTables:
+        return QStringLiteral("its tables are not the ones Ditmora writes (damaged, or changed by another program)");
+    case DatabaseProblem::CannotOpen: return QStringLiteral("the file or its folder cannot be opened");
+    case DatabaseProblem::DiskError: return QStringLiteral("the disk failed to read or write it");
+    case DatabaseProblem::OutOfMemory: return QStringLiteral("the computer ran out of memory");
+    case DatabaseProblem::Unknown: return QStringLiteral("an unknown error of the database");
+    case DatabaseProblem::Other: break;
+    }
     return QStringLiteral("an unexpected error of the database (%1)").arg(databaseText.trimmed());
 }
 

@@ -58,6 +58,14 @@ QString openConnection(QSqlDatabase& db, const QString& connectionName, const QS
 QString openReadConnection(QSqlDatabase& db, const QString& connectionName, const QString& path,
                            int busyTimeoutMs = -1);
 
+// What a database error is about, told by the driver's text.
+enum class DatabaseProblem {
+    ReadOnly, Locked, DiskFull, NotADatabase, Damaged, WrongTables, CannotOpen, DiskError, OutOfMemory,
+    Unknown,  // no text at all
+    Other,
+};
+DatabaseProblem databaseProblem(const QString& driverText);
+
 // A database error in the user's words: what is wrong with the file, never the
 // driver's own text ("attempt to write a readonly database").
 QString plainWords(const QString& databaseText);

@@ -278,21 +278,24 @@ bool tallyFile(sqlite3* db, FigureTally& tally, QString* error, const std::atomi
 
 QString readProblemInWords(const QString& driverText)
 {
-    const auto has = [&](const char* words) { return driverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
     QString words;
-    if (has("locked") || has("busy"))
+    switch (databaseProblem(driverText)) {
+    case DatabaseProblem::Locked:
         words = QStringLiteral("The history file is held locked by another program; the statistics can be read "
                                "once it lets go. Try again in a moment.");
-    else if (has("unable to open"))
+        break;
+    case DatabaseProblem::CannotOpen:
         words = QStringLiteral("The history file cannot be opened: its folder or the file may not be readable "
                                "for you.");
-    else if (has("no such column") || has("no such table"))
+        break;
+    case DatabaseProblem::WrongTables:
         words = QStringLiteral("The history file lacks part of what Ditmora keeps (another program may have "
                                "changed it).");
-    else if (has("malformed") || has("corrupt") || has("not a database"))
-        words = QStringLiteral("The history file is damaged.");
-    else
-        words = QStringLiteral("The history file cannot be read.");
+        break;
+    case DatabaseProblem::Damaged:
+    case DatabaseProblem::NotADatabase: words = QStringLiteral("The history file is damaged."); break;
+    default: words = QStringLiteral("The history file cannot be read."); break;
+    }
     if (driverText.trimmed().isEmpty())
         return words;
     // The driver's own words stay, after the plain ones, for whoever helps.

@@ -1,7 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
-#include "app/IniFile.h"
 #include "app/WindowPlacement.h"
+#include "settings/SettingsFile.h"
 #include "ui/AccessibleResult.h"
 
 #include <QCheckBox>
@@ -183,10 +183,7 @@ void ExportAudioWindow::hideEvent(QHideEvent* event)
 
 void ExportAudioWindow::loadChoices()
 {
-    app::IniFile ini;
-    if (!settingsFile_.isEmpty())
-        ini.load(settingsFile_);
-    choices_ = readExportChoices(ini);
+    choices_ = readExportChoices(settings::SettingsFile(settingsFile_).read());
     if (const int at = ComboExportFormat->findData(int(choices_.format)); at >= 0)
         ComboExportFormat->setCurrentIndex(at);
     SpinExportMinutes->setValue(choices_.minutes);
@@ -201,13 +198,7 @@ void ExportAudioWindow::saveChoices()
     choices_.minutes = SpinExportMinutes->value();
     choices_.speakAnswers = ChkSpeakAnswers->isChecked();
     choices_.answerPauseSeconds = SpinAnswerPause->value();
-    if (settingsFile_.isEmpty())
-        return;
-    // Read again first: other windows keep their sections in the same file.
-    app::IniFile ini;
-    ini.load(settingsFile_);
-    writeExportChoices(ini, choices_);
-    ini.save(settingsFile_);
+    settings::SettingsFile(settingsFile_).update([this](settings::IniFile& ini) { writeExportChoices(ini, choices_); });
 }
 
 void ExportAudioWindow::refreshPlan()

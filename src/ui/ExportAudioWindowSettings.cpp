@@ -1,39 +1,35 @@
 #include "ui/ExportAudioWindowSettings.h"
 
-#include "app/IniFile.h"
-#include "course/SectionValues.h"
+#include "settings/IniFile.h"
 
 namespace ditmora::ui {
 
-ExportChoices readExportChoices(const app::IniFile& ini)
+namespace exporting = settings::exporting;
+
+ExportChoices readExportChoices(const settings::IniFile& ini)
 {
-    const char* s = kExportSection;
     const ExportChoices d;
     ExportChoices r;
-    const std::optional<render::AudioFormat> format =
-        render::formatNamed(QString::fromStdString(course::lowerWord(ini, s, "Format")));
-    r.format = format && render::formatAvailable(*format) ? *format : d.format;
-    r.folder = QString::fromStdString(ini.value(s, "Folder"));
+    const auto format = render::AudioFormat(settings::read(ini, exporting::kFormat));
+    r.format = render::formatAvailable(format) ? format : d.format;
+    r.folder = QString::fromStdString(settings::read(ini, exporting::kFolder));
     // A name only: a path in it would put the next file somewhere unasked.
-    const QString name = QString::fromStdString(ini.value(s, "FileName"));
+    const QString name = QString::fromStdString(settings::read(ini, exporting::kFileName));
     r.fileName = name.contains(QLatin1Char('/')) ? d.fileName : name;
-    r.minutes =
-        course::decimalInRange(ini, s, "Minutes", ExportChoices::kMinMinutes, ExportChoices::kMaxMinutes, d.minutes);
-    r.speakAnswers = course::flagValue(ini, s, "SpeakAnswers", d.speakAnswers);
-    r.answerPauseSeconds =
-        course::decimalInRange(ini, s, "AnswerPause", 0.0, ExportChoices::kMaxAnswerPause, d.answerPauseSeconds);
+    r.minutes = settings::read(ini, exporting::kMinutes);
+    r.speakAnswers = settings::read(ini, exporting::kSpeakAnswers);
+    r.answerPauseSeconds = settings::read(ini, exporting::kAnswerPause);
     return r;
 }
 
-void writeExportChoices(app::IniFile& ini, const ExportChoices& c)
+void writeExportChoices(settings::IniFile& ini, const ExportChoices& c)
 {
-    const char* s = kExportSection;
-    ini.setValue(s, "Format", render::extensionOf(c.format).toStdString());
-    ini.setValue(s, "Folder", c.folder.toStdString());
-    ini.setValue(s, "FileName", c.fileName.toStdString());
-    ini.setValue(s, "Minutes", course::decimalText(c.minutes));
-    ini.setValue(s, "SpeakAnswers", c.speakAnswers ? "1" : "0");
-    ini.setValue(s, "AnswerPause", course::decimalText(c.answerPauseSeconds));
+    settings::write(ini, exporting::kFormat, int(c.format));
+    settings::write(ini, exporting::kFolder, c.folder.toStdString());
+    settings::write(ini, exporting::kFileName, c.fileName.toStdString());
+    settings::write(ini, exporting::kMinutes, c.minutes);
+    settings::write(ini, exporting::kSpeakAnswers, c.speakAnswers);
+    settings::write(ini, exporting::kAnswerPause, c.answerPauseSeconds);
 }
 
 }  // namespace ditmora::ui

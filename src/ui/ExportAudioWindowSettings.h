@@ -1,10 +1,11 @@
 #pragma once
 
 #include "render/AudioFormat.h"
+#include "settings/Catalogue.h"
 
 #include <QString>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 class IniFile;
 }
 
@@ -13,23 +14,21 @@ namespace ditmora::ui {
 // What the export window remembers between runs, in its own section of the
 // settings file.
 struct ExportChoices {
-    static constexpr double kMinMinutes = 0.5;
-    static constexpr double kMaxMinutes = 600.0;
-    static constexpr double kMaxAnswerPause = 60.0;
+    static constexpr double kMinMinutes = settings::exporting::kMinutes.min;
+    static constexpr double kMaxMinutes = settings::exporting::kMinutes.max;
+    static constexpr double kMaxAnswerPause = settings::exporting::kAnswerPause.max;
 
-    render::AudioFormat format = render::AudioFormat::Mp3;
+    render::AudioFormat format = render::AudioFormat(settings::exporting::kFormat.fallback);
     QString folder;    // where the last file went; empty: the music folder
     QString fileName;  // the last file's name without its extension; empty: "morse"
-    double minutes = 10.0;  // length of an endless set
-    bool speakAnswers = false;
-    double answerPauseSeconds = 1.0;
+    double minutes = settings::exporting::kMinutes.fallback;  // length of an endless set
+    bool speakAnswers = settings::exporting::kSpeakAnswers.fallback;
+    double answerPauseSeconds = settings::exporting::kAnswerPause.fallback;
 };
-
-inline constexpr const char* kExportSection = "ExportAudio";
 
 // Each value is read on its own: one that is missing, out of range, garbage or
 // (a format) not writable here falls back to its default.
-ExportChoices readExportChoices(const app::IniFile& ini);
-void writeExportChoices(app::IniFile& ini, const ExportChoices& choices);
+ExportChoices readExportChoices(const settings::IniFile& ini);
+void writeExportChoices(settings::IniFile& ini, const ExportChoices& choices);
 
 }  // namespace ditmora::ui

@@ -1,12 +1,12 @@
 #include "ui/PracticeMenu.h"
 
-#include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "keying/SendingWindow.h"
 #include "player/CharPlayer.h"
 #include "selftest/SpokenResults.h"
+#include "settings/Catalogue.h"
+#include "settings/SettingsFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsWindow.h"
@@ -35,9 +35,6 @@ void bringUp(QWidget* window)
     window->raise();
     window->activateWindow();
 }
-
-constexpr const char* kSection = "Practice";
-constexpr const char* kWeakFirstKey = "WeakFirst";
 
 }  // namespace
 
@@ -97,8 +94,7 @@ void PracticeMenu::closeLearningWindows()
 
 QString PracticeMenu::settingsFile() const
 {
-    const QString folder = app::ProgramFolder();
-    return folder.isEmpty() ? QString() : app::settingsPath(folder);
+    return app::programSettingsFile();
 }
 
 void PracticeMenu::addHistoryEntries()
@@ -139,25 +135,17 @@ void PracticeMenu::addHistoryEntries()
 
 void PracticeMenu::loadWeakFirst()
 {
-    const QString path = settingsFile();
-    if (path.isEmpty())
+    const settings::SettingsFile file(settingsFile());
+    if (!file.keeps())
         return;
-    app::IniFile ini;
-    ini.load(path);
-    const bool on = ini.value(kSection, kWeakFirstKey) == "1";
+    const bool on = file.value(settings::practice::kWeakFirst);
     weakFirst_->setChecked(on);
     form_.history->setWeakFirst(on);
 }
 
 void PracticeMenu::saveWeakFirst(bool on)
 {
-    const QString path = settingsFile();
-    if (path.isEmpty())
-        return;
-    app::IniFile ini;
-    ini.load(path);
-    ini.setValue(kSection, kWeakFirstKey, on ? "1" : "0");
-    ini.save(path);
+    settings::SettingsFile(settingsFile()).store(settings::practice::kWeakFirst, on);
 }
 
 void PracticeMenu::showStatistics()

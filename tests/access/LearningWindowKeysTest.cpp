@@ -161,7 +161,7 @@ TEST_F(LearningWindowKeysTest, ClosingTheMainWindowClosesEveryLearningWindowAndS
     EXPECT_TRUE(course->lastResult().has_value()) << "the session was not judged";
     EXPECT_FALSE(drill->running()) << "the drill went on";
     // What the course keeps is in the settings file.
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(app::settingsPath(app::ProgramFolder()));
     EXPECT_EQ(ini.value("KochCourse", "Lesson"), "3");
     // A course window left behind would not start a session on its own either:

@@ -4,12 +4,12 @@
 // learning windows opened from its Practice menu. The course starts at lesson 2
 // (K and M) at 40 WPM, so that a session has something to hear within a second.
 #include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "course/CourseMenu.h"
 #include "course/CourseWindow.h"
 #include "keying/SendingWindow.h"
 #include "player/FlowFixture.h"
+#include "settings/IniFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/StatsWindow.h"
 #include "support/TestSupport.h"
@@ -41,7 +41,7 @@ protected:
     static void writeCourseSettings()
     {
         const QString path = app::settingsPath(app::ProgramFolder());
-        app::IniFile ini;
+        settings::IniFile ini;
         ini.load(path);
         const std::pair<const char*, const char*> values[] = {
             {"Lesson", "2"},         {"CharacterWpm", "40"}, {"EffectiveWpm", "40"},     {"Voice", "0"},

@@ -1,10 +1,10 @@
 // A settings file damaged or written with intent: no byte may take lines out of
 // the file, no number reaches a control outside its range, and long custom items
 // come up with captions the window can lay out at once.
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
+#include "settings/IniFile.h"
 #include "ui/CheckGroup.h"
 #include "ui/FormMain.h"
 #include "ui/ItemCaption.h"
@@ -19,6 +19,7 @@
 
 using namespace ditmora;
 using namespace ditmora::app;
+using ditmora::settings::IniFile;
 
 namespace {
 

@@ -2,13 +2,13 @@
 // gives, a save that can never leave a broken file, and a round trip through a
 // real close and a real start of the window.
 #include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Lifecycle.h"
 #include "app/Settings.h"
-#include "app/SettingsValues.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
+#include "settings/IniFile.h"
+#include "settings/ValueText.h"
 #include "support/TestSupport.h"
 #include "ui/CheckGroup.h"
 #include "ui/FormMain.h"
@@ -29,6 +29,9 @@
 
 using namespace ditmora;
 using namespace ditmora::app;
+using ditmora::settings::IniFile;
+using ditmora::settings::parseInteger;
+using ditmora::settings::parseBoolean;
 
 namespace {
 

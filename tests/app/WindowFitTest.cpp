@@ -1,9 +1,9 @@
 // Windows opened on screens smaller than they are: each fits the screen's free
 // area, and a size the screen forced is never kept as the user's choice.
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioEngine.h"
+#include "settings/IniFile.h"
 #include "ui/FormMain.h"
 
 #include <QFile>
@@ -19,6 +19,7 @@
 
 using namespace ditmora;
 using namespace ditmora::app;
+using ditmora::settings::IniFile;
 
 namespace {
 

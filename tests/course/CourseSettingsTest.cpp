@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
 #include "course/CourseSettings.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ TEST(CourseSettings, RoundTripThroughTheIniText)
     c.groups.fixed = GroupLength::kRandom;
     c.voice = false;
     c.autoAdvance = true;
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.loadData("[Main]\nKept=yes\n");
     writeCourseSettings(ini, c);
-    app::IniFile again;
+    settings::IniFile again;
     again.loadData(ini.text());
     const CourseSettings r = readCourseSettings(again);
     EXPECT_EQ(r.lesson, 4);
@@ -66,7 +66,7 @@ TEST(CourseSettings, GarbageFallsBackOneValueAtATime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        app::IniFile ini;
+        settings::IniFile ini;
         ini.loadData(std::string("[KochCourse]\n") + c.line + "\nMinutes=junk\nRiseMs=" +
                      (std::string(c.line).starts_with("RiseMs") ? "" : "9") + "\n");
         const CourseSettings r = readCourseSettings(ini);
@@ -79,7 +79,7 @@ TEST(CourseSettings, GarbageFallsBackOneValueAtATime)
 
 TEST(StandardChoice, ReadWithFallbacks)
 {
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.loadData("[StandardTiming]\nEnabled=1\nEffectiveWpm=same\nSpacing=wordsworth\nRiseMs=99\n");
     morse::StandardChoice c = readStandardChoice(ini);
     EXPECT_TRUE(c.enabled);
@@ -91,6 +91,6 @@ TEST(StandardChoice, ReadWithFallbacks)
     writeStandardChoice(ini, c);
     EXPECT_EQ(readStandardChoice(ini).effectiveWpm, 12.0);
     EXPECT_EQ(readStandardChoice(ini).speedAt(10).effectiveWpm, 10.0) << "never above the character speed";
-    app::IniFile empty;
+    settings::IniFile empty;
     EXPECT_FALSE(readStandardChoice(empty).enabled) << "off by default";
 }

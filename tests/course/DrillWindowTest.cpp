@@ -2,12 +2,12 @@
 // timing (standard, as the course keys, or classic), the pitch taken at each
 // start, what is kept in the settings file, and answers typed before the sound
 // has ended.
-#include "app/IniFile.h"
 #include "audio/AudioEngine.h"
 #include "common/Random.h"
 #include "morse/MorseTable.h"
 #include "morse/StandardSynth.h"
 #include "render/TapRecorder.h"
+#include "settings/IniFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryFigures.h"
 #include "stats/LearnerHistory.h"
@@ -110,7 +110,7 @@ TEST_F(DrillWindowTest, SpeedSetAndTimingAreKeptAndHostileValuesFallBack)
         EXPECT_EQ(again.SpinDrillSpeed->value(), 33);
         EXPECT_EQ(again.ComboDrillSet->currentIndex(), int(DrillSet::LettersDigits));
         EXPECT_EQ(again.ComboDrillTiming->currentIndex(), int(DrillTiming::Classic));
-        app::IniFile ini;
+        settings::IniFile ini;
         ini.load(settingsPath);
         EXPECT_EQ(ini.value("KochCourse", "Lesson"), "3") << "the course's section was kept";
     }

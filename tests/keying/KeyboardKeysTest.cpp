@@ -1,7 +1,7 @@
-#include "app/IniFile.h"
 #include "keying/KeyRepeat.h"
 #include "keying/KeyboardKeys.h"
 #include "keying/KeyingSettings.h"
+#include "settings/IniFile.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -181,10 +181,10 @@ TEST(KeyingSettings, RoundTripThroughTheIniText)
     k.keys.dit = {Qt::Key_Shift, KeySide::Left};
     k.keys.dah = {Qt::Key_Shift, KeySide::Right};
     k.serialPort = "ttyUSB0";
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.loadData("[Main]\nKept=yes\n");
     writeKeyingSettings(ini, k);
-    app::IniFile again;
+    settings::IniFile again;
     again.loadData(ini.text());
     EXPECT_EQ(readKeyingSettings(again), k);
     EXPECT_EQ(again.value("Main", "Kept"), "yes");
@@ -231,7 +231,7 @@ TEST(KeyingSettings, GarbageFallsBackOneValueAtATime)
          })},
     };
     for (const Case& c : cases) {
-        app::IniFile ini;
+        settings::IniFile ini;
         ini.loadData(std::string("[Sending]\n") + c.lines + "\n");
         EXPECT_EQ(readKeyingSettings(ini), c.expected) << c.lines;
     }

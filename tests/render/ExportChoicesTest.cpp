@@ -1,6 +1,6 @@
 // What the export window keeps in its section of the settings file: each value
 // read on its own, and one that is out of range or garbage gives its default.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "ui/ExportAudioWindowSettings.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST(ExportChoices, WrittenChoicesReadBack)
     c.minutes = 42.5;
     c.speakAnswers = true;
     c.answerPauseSeconds = 0;
-    app::IniFile ini;
+    settings::IniFile ini;
     ui::writeExportChoices(ini, c);
     const ui::ExportChoices r = ui::readExportChoices(ini);
     EXPECT_EQ(r.format, c.format);
@@ -41,9 +41,9 @@ TEST(ExportChoices, BadValuesFallBackOneByOne)
         {"AnswerPause", "-1"}, {"AnswerPause", "60.5"},
     };
     for (const Case& c : cases) {
-        app::IniFile ini;
-        ini.setValue(ui::kExportSection, "Minutes", "3");  // a good neighbour stays
-        ini.setValue(ui::kExportSection, c.key, c.value);
+        settings::IniFile ini;
+        ini.setValue(settings::exporting::kSection, "Minutes", "3");  // a good neighbour stays
+        ini.setValue(settings::exporting::kSection, c.key, c.value);
         const ui::ExportChoices r = ui::readExportChoices(ini);
         EXPECT_EQ(r.format, d.format) << c.key << "=" << c.value;
         EXPECT_EQ(r.fileName, d.fileName) << c.key << "=" << c.value;
@@ -52,10 +52,10 @@ TEST(ExportChoices, BadValuesFallBackOneByOne)
         EXPECT_DOUBLE_EQ(r.answerPauseSeconds, d.answerPauseSeconds) << c.key << "=" << c.value;
     }
     // Upper case and the edges of the ranges are taken.
-    app::IniFile ini;
-    ini.setValue(ui::kExportSection, "Format", "WAV");
-    ini.setValue(ui::kExportSection, "Minutes", "600");
-    ini.setValue(ui::kExportSection, "AnswerPause", "60");
+    settings::IniFile ini;
+    ini.setValue(settings::exporting::kSection, "Format", "WAV");
+    ini.setValue(settings::exporting::kSection, "Minutes", "600");
+    ini.setValue(settings::exporting::kSection, "AnswerPause", "60");
     const ui::ExportChoices r = ui::readExportChoices(ini);
     EXPECT_EQ(r.format, render::AudioFormat::Wav);
     EXPECT_DOUBLE_EQ(r.minutes, 600);

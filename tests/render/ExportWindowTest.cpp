@@ -1,11 +1,11 @@
 // "Export audio..." through the real window, offscreen: what "Play text" and
 // "Play set" would play goes into a file; Cancel leaves nothing, and the window
 // keeps answering while it renders.
-#include "app/IniFile.h"
 #include "player/FlowFixture.h"
 #include "player/SelectionList.h"
 #include "render/RenderFixture.h"
 #include "render/TapRecorder.h"
+#include "settings/IniFile.h"
 #include "ui/ExportAudioWindow.h"
 #include "ui/PracticeMenu.h"
 
@@ -284,9 +284,9 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheSettingsFile)
     EXPECT_EQ(second.choices().fileName, "lesson one");
 
     // What the window does not know stays as it was.
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(settings);
-    EXPECT_EQ(ini.value(ui::kExportSection, "FutureKey"), "kept");
+    EXPECT_EQ(ini.value(settings::exporting::kSection, "FutureKey"), "kept");
     EXPECT_EQ(ini.value("Other", "A"), "1");
 }
 

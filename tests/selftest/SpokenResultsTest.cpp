@@ -1,11 +1,11 @@
 // Spoken results: the sentences, and what the speech engine says after each
 // answer of a real self test, read back from the mixer.
 #include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "selftest/SelfTestFixture.h"
 #include "selftest/SpokenResults.h"
 #include "selftest/SpokenVerdict.h"
+#include "settings/IniFile.h"
 #include "speech/Speech.h"
 #include "speech/Timeline.h"
 #include "support/ToneRecorder.h"
@@ -110,7 +110,7 @@ TEST_F(SpokenResultsTest, NothingIsSpokenWhileTheOptionIsOffAndTheChoiceIsKept)
 {
     // Off until chosen: a settings file without the keys leaves it off.
     const QString settings = app::settingsPath(app::ProgramFolder());
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(settings);
     ini.remove("Spoken results", "Verdict");
     ini.remove("Spoken results", "Score");

@@ -306,6 +306,8 @@ TEST_F(HistoryFileFigures, WhatCanBeReadIsShownAndWhatCannotIsSaidInPlainWords)
         {"database is locked Unable to fetch row", "The history file is held locked by another program"},
         {"unable to open database file Unable to fetch row", "The history file cannot be opened"},
         {"no such column: id", "The history file lacks part of what Ditmora keeps"},
+        {"table sittings has no column named kind", "The history file lacks part of what Ditmora keeps"},
+        {"file is not a database", "The history file is damaged."},
         {"database disk image is malformed", "The history file is damaged."},
     };
     for (const Case& c : cases) {

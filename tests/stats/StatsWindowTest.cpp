@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
+#include "settings/IniFile.h"
 #include "stats/DrillWindow.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryReader.h"
@@ -12,7 +13,6 @@
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
 #include "ui/PracticeMenu.h"
-#include "app/IniFile.h"
 
 #include <QChart>
 #include <QChartView>
@@ -268,7 +268,7 @@ TEST(PracticeMenuHistory, EntriesOpenTheWindowsAndTheOptionIsKept)
     EXPECT_EQ(form->history->weakFirst(), !before);
     const QString path = form->practiceMenu->settingsFile();
     ASSERT_FALSE(path.isEmpty());
-    app::IniFile ini;
+    settings::IniFile ini;
     ini.load(path);
     EXPECT_EQ(ini.value("Practice", "WeakFirst"), before ? "0" : "1");
     weak->trigger();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 
 // An INI text file as the user sees it: sections and keys matched without regard
 // to letter case, keys and sections the program does not know kept through a save,
@@ -16,6 +16,8 @@ public:
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
 
     // Reads the file; a missing or unreadable file reads as empty. Bytes are kept
     // as they are: a value that is not valid UTF-8 comes back unchanged. The
@@ -43,4 +45,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace ditmora::app
+}  // namespace ditmora::settings

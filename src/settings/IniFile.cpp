@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace ditmora::app {
+namespace ditmora::settings {
 
 struct IniFile::Impl {
     // Case-insensitive sections and keys; one value per key, the last one wins,
@@ -19,6 +19,8 @@ struct IniFile::Impl {
 IniFile::IniFile() : impl_(std::make_unique<Impl>()) {}
 
 IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 void IniFile::load(const QString& path)
 {
@@ -159,4 +161,4 @@ bool IniFile::save(const QString& path) const
     return file.commit();
 }
 
-}  // namespace ditmora::app
+}  // namespace ditmora::settings
