@@ -12,8 +12,8 @@ enum class IambicMode : std::uint8_t {
 };
 
 struct KeyerConfig {
-    // What the keyer keys at: anything outside is brought within.
-    // The sending window's declared ranges: what the keyer can key.
+    // What the keyer keys at (the sending window's declared ranges): anything
+    // outside is brought within.
     static constexpr int kMinWpm = settings::sending::kWpm.min;
     static constexpr int kMaxWpm = settings::sending::kWpm.max;
     static constexpr int kMinWeight = settings::sending::kWeight.min;
