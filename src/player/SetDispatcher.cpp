@@ -1,6 +1,5 @@
 #include "player/SetDispatcher.h"
 
-#include "common/Random.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
@@ -146,17 +145,6 @@ void SetDispatcher::RadioButtonFileClick()
 {
     form_.ToggleBoxStartTest->setToolTip("Choose a text file and run your test");
     form_.BtnPlaySelected->setToolTip("Play sequence from selected file");
-}
-
-void SetDispatcher::PlayConfusion(const QString& target)
-{
-    Random& rng = Random::shared();
-    rng.seedFromTicks();
-    const QString group = QString::fromStdString(DrawConfusion(target.toStdString(), rng));
-    // Heard but not shown; "Hide Text" is off afterwards whatever it was before.
-    form_.ChkHideText->setChecked(true);
-    form_.itemPlayer->PlayText(group);
-    form_.ChkHideText->setChecked(false);
 }
 
 }  // namespace ditmora::player
