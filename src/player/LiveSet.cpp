@@ -92,37 +92,37 @@ QChar WindowSetInputs::drawWeak(const QString& from, Random& rng)
     return form_.history->drawWeak(from, rng);
 }
 
-bool WindowSetSink::stopped() const
+bool WindowSink::stopped() const
 {
     return form_.StopRequested;
 }
 
-void WindowSetSink::breathe()
+void WindowSink::breathe()
 {
     pumpEvents();
 }
 
-void WindowSetSink::setEachChar(bool eachChar)
+void WindowSink::setEachChar(bool eachChar)
 {
     (eachChar ? form_.RadioButtonRptChar : form_.RadioButtonRptTxt)->setChecked(true);
 }
 
-void WindowSetSink::showMeaning(const QString& meaning)
+void WindowSink::showMeaning(const QString& meaning)
 {
     form_.display->ShowMeaning(meaning, true);
 }
 
-void WindowSetSink::playItem(const QString& text)
+void WindowSink::playItem(const QString& text)
 {
     form_.itemPlayer->PlayItem(text, false);
 }
 
-void WindowSetSink::playText(const QString& text)
+void WindowSink::playText(const QString& text)
 {
     form_.itemPlayer->PlayText(text);
 }
 
-void WindowSetSink::playDistractor(const QString& group)
+void WindowSink::playDistractor(const QString& group)
 {
     // Heard but not shown; "Hide Text" is off afterwards whatever it was before.
     form_.ChkHideText->setChecked(true);
@@ -130,7 +130,7 @@ void WindowSetSink::playDistractor(const QString& group)
     form_.ChkHideText->setChecked(false);
 }
 
-void WindowSetSink::nothingChosen(const char* message)
+void WindowSink::nothingChosen(const char* message)
 {
     form_.ToggleBoxStartTest->setChecked(false);
     ui::showMessage(&form_, message);

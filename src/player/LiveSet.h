@@ -26,11 +26,12 @@ private:
     ui::FormMain& form_;
 };
 
-// The window's item player as a set's sink: each item is queued on the sound
-// clock and waited for, the display follows it, and Stop ends the set.
-class WindowSetSink : public SetSink {
+// The window's item player as the sink of a set or a text: each item is
+// queued on the sound clock and waited for, the display follows it, and Stop
+// ends the run.
+class WindowSink : public SetSink {
 public:
-    explicit WindowSetSink(ui::FormMain& form) : form_(form) {}
+    explicit WindowSink(ui::FormMain& form) : form_(form) {}
     bool stopped() const override;
     void breathe() override;
     void setEachChar(bool eachChar) override;

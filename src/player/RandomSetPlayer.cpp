@@ -21,7 +21,7 @@ void RandomSetPlayer::PlayRandomSets()
         rng.seedFromTicks();
 
     WindowSetInputs inputs(form_);
-    WindowSetSink sink(form_);
+    WindowSink sink(form_);
     if (!player::PlayRandomSets(inputs, sink, rng))
         return;
     form_.ChkCustom->setEnabled(true);

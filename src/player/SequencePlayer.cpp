@@ -18,7 +18,7 @@ void SequencePlayer::PlaySequenceSets()
     form_.StopRequested = false;
 
     WindowSetInputs inputs(form_);
-    WindowSetSink sink(form_);
+    WindowSink sink(form_);
     player::PlaySequenceSets(inputs, sink, rng);
 }
 

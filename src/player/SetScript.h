@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/ItemSink.h"
 #include "player/RandomCycle.h"
 
 #include <QString>
@@ -53,26 +54,17 @@ public:
     virtual QChar drawWeak(const QString& from, Random& rng) = 0;
 };
 
-// Where a set's items go: the window's players (which wait until each is
-// heard and answer to Stop) or a render (which writes samples).
-class SetSink {
+// Where a set's items go; besides texts, a set plays single characters, shows
+// meanings and switches the repeat mode per item.
+class SetSink : public ItemSink {
 public:
-    virtual ~SetSink() = default;
-    // Stop was asked for, or the sink can take no more.
-    virtual bool stopped() const = 0;
-    // Between items: lets the window answer its controls.
-    virtual void breathe() {}
     // The repeat mode items play in: Each Char, or Whole Text.
     virtual void setEachChar(bool eachChar) = 0;
     virtual void showMeaning(const QString&) {}
     // One item, character after character.
     virtual void playItem(const QString& text) = 0;
-    // A text with its repeats, in the current repeat mode.
-    virtual void playText(const QString& text) = 0;
     // A group heard but not shown, nor answered.
     virtual void playDistractor(const QString& group) = 0;
-    // After an item: its spoken answer, where answers are spoken.
-    virtual void answer(const QString&) {}
     // Nothing is chosen to play; `message` says what to choose.
     virtual void nothingChosen(const char* message) = 0;
 };

@@ -6,6 +6,7 @@
 #include "course/GroupGenerator.h"
 #include "course/KochOrder.h"
 #include "course/LessonIntro.h"
+#include "course/LessonScript.h"
 #include "player/SetScript.h"
 #include "render/ItemRenderer.h"
 
@@ -45,24 +46,6 @@ private:
     player::SequenceChoice sequence_;
 };
 
-// The items written as samples, until the render's length is reached (the
-// item playing then is finished).
-class RendererSink : public player::SetSink {
-public:
-    RendererSink(ItemRenderer& renderer, std::int64_t limitFrames) : r_(renderer), limitFrames_(limitFrames) {}
-    bool stopped() const override { return r_.stopped() || r_.frames() >= limitFrames_; }
-    void setEachChar(bool eachChar) override { r_.setEachChar(eachChar); }
-    void playItem(const QString& text) override { r_.playItem(text, false); }
-    void playText(const QString& text) override { r_.playText(text); }
-    void playDistractor(const QString& group) override { r_.playText(group); }
-    void answer(const QString& item) override { r_.answer(item); }
-    void nothingChosen(const char*) override {}
-
-private:
-    ItemRenderer& r_;
-    std::int64_t limitFrames_;
-};
-
 }  // namespace
 
 EndlessScript::EndlessScript(double seconds)
@@ -87,7 +70,7 @@ bool SetScript::play(ItemRenderer& r, QString* error)
     }
     // "Play set" waits before its first item.
     r.pause(kSetLeadInMs);
-    RendererSink sink(r, limitFrames_);
+    ItemRendererSink sink(r, limitFrames_);
     if (random)
         player::PlayRandomSets(inputs, sink, r.random());
     else
@@ -119,31 +102,28 @@ bool KochScript::play(ItemRenderer& r, QString* error)
         *error = QStringLiteral("a Koch lesson is keyed in standard timing only");
         return false;
     }
-    const std::string fresh = order.newCharacters(lesson_);
-    course::GroupLength length;
-    length.fixed = groupLength_;
-    course::GroupGenerator generator(order.lessonCharacters(lesson_), fresh, length, r.settings().seed);
     const morse::StandardSpeed speed = r.standardSpeed();
-    const std::string groups = course::sessionText(generator, speed, seconds_);
-    const course::LessonIntro intro = course::lessonIntro(fresh, sayName_);
-    totalFrames_ = std::int64_t(course::keyedSeconds(course::lessonKeyedText(intro.keyed, groups), speed) *
-                                audio::kSampleRate);
+    course::LessonChoice choice;
+    choice.lesson = lesson_;
+    choice.length.fixed = groupLength_;
+    choice.seed = r.settings().seed;
+    choice.sayNames = sayName_;
+    choice.seconds = seconds_;
+    const course::LessonText text = course::planLesson(order, choice, speed);
+    course::LessonScript script(text);
+    totalFrames_ = std::int64_t(course::keyedSeconds(script.keyedText(), speed) * audio::kSampleRate);
 
     // As the course window plays it: the names first, the tones once they are said.
-    if (!intro.spokenName.empty())
-        r.say(QString::fromStdString(intro.spokenName));
-    r.keyText(QByteArray::fromStdString(intro.keyed));
-    std::size_t from = 0;
-    while (from < groups.size() && !r.stopped()) {
-        std::size_t end = groups.find(' ', from);
-        if (end == std::string::npos)
-            end = groups.size();
-        const std::string group = groups.substr(from, end - from);
-        if (!intro.keyed.empty() || from > 0)
+    if (!text.spokenName.empty())
+        r.say(QString::fromStdString(text.spokenName));
+    course::LessonStep step;
+    while (!r.stopped() && script.next(step)) {
+        if (step.wordGap)
             r.wordSpace();
-        r.keyText(QByteArray::fromStdString(group));
-        r.answer(QString::fromStdString(group));
-        from = end + 1;
+        else
+            r.keyText(QByteArray(1, step.character));
+        if (!step.endsGroup.empty())
+            r.answer(QString::fromStdString(std::string(step.endsGroup)));
     }
     return true;
 }
