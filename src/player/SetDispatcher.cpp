@@ -5,7 +5,6 @@
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
 #include "player/StepScheduler.h"
-#include "player/SetRules.h"
 #include "player/TextRules.h"
 #include "player/TextSources.h"
 #include "ui/FormMain.h"
