@@ -12,41 +12,27 @@
 
 namespace ditmora::render {
 
-namespace {
+SourceSetInputs::SourceSetInputs(const RenderSource& source) : source_(source)
+{
+    // An empty pick plays nothing; the window's player unticks the box for it.
+    random_ = source.random;
+    random_.custom = random_.custom && !source.custom.empty();
+    sequence_ = source.sequence;
+    sequence_.custom = sequence_.custom && !source.custom.empty();
+}
 
-// The boxes and the custom pick of a render source: fixed for the whole render.
-class SourceInputs : public player::SetInputs {
-public:
-    explicit SourceInputs(const RenderSource& source) : source_(source)
-    {
-        // An empty pick plays nothing; the window's player unticks the box for it.
-        random_ = source.random;
-        random_.custom = random_.custom && !source.custom.empty();
-        sequence_ = source.sequence;
-        sequence_.custom = sequence_.custom && !source.custom.empty();
-    }
-    player::RandomCategories randomCategories() const override { return random_; }
-    int groupLength() const override { return source_.groupLength; }
-    player::SequenceChoice sequenceChoice() const override { return sequence_; }
-    bool confuse() const override { return source_.confuse; }
-    int customCount() const override { return int(source_.custom.size()); }
-    bool customAt(int i, player::CustomPick& pick) override
-    {
-        if (i < 0 || i >= customCount())
-            return false;
-        pick = source_.custom[std::size_t(i)];
-        return true;
-    }
-    void customEmpty(bool) override {}
-    QChar drawWeak(const QString& from, Random& rng) override { return from.at(rng(int(from.size()))); }
+bool SourceSetInputs::customAt(int i, player::CustomPick& pick)
+{
+    if (i < 0 || i >= customCount())
+        return false;
+    pick = source_.custom[std::size_t(i)];
+    return true;
+}
 
-private:
-    const RenderSource& source_;
-    player::RandomCategories random_;
-    player::SequenceChoice sequence_;
-};
-
-}  // namespace
+QChar SourceSetInputs::drawWeak(const QString& from, Random& rng)
+{
+    return from.at(rng(int(from.size())));
+}
 
 EndlessScript::EndlessScript(double seconds)
     : limitFrames_(std::int64_t(seconds * audio::kSampleRate))
@@ -62,7 +48,7 @@ SetScript::SetScript(const RenderSource& source) : EndlessScript(source.seconds)
 
 bool SetScript::play(ItemRenderer& r, QString* error)
 {
-    SourceInputs inputs(source_);
+    SourceSetInputs inputs(source_);
     const bool random = source_.kind == RenderSource::Kind::RandomSet;
     if (random ? !inputs.randomCategories().any() : !inputs.sequenceChoice().any()) {
         *error = random ? QStringLiteral("no random category chosen") : QStringLiteral("no sequence set chosen");

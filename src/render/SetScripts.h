@@ -12,6 +12,25 @@ namespace ditmora::render {
 // "Play set" waits this long before its first item.
 inline constexpr int kSetLeadInMs = 500;
 
+// The boxes and the custom pick of a render source: fixed for the whole render.
+class SourceSetInputs : public player::SetInputs {
+public:
+    explicit SourceSetInputs(const RenderSource& source);
+    player::RandomCategories randomCategories() const override { return random_; }
+    int groupLength() const override { return source_.groupLength; }
+    player::SequenceChoice sequenceChoice() const override { return sequence_; }
+    bool confuse() const override { return source_.confuse; }
+    int customCount() const override { return int(source_.custom.size()); }
+    bool customAt(int i, player::CustomPick& pick) override;
+    void customEmpty(bool) override {}
+    QChar drawWeak(const QString& from, Random& rng) override;
+
+private:
+    const RenderSource& source_;
+    player::RandomCategories random_;
+    player::SequenceChoice sequence_;
+};
+
 // A set that plays until its length is reached.
 class EndlessScript : public RenderScript {
 public:

@@ -2,11 +2,14 @@
 // "Play set" plays from the same seed: the same items, drawn in the same order,
 // keyed with the same gaps and repeat modes, custom pick and distractors too.
 #include "audio/AudioEngine.h"
+#include "common/Random.h"
 #include "player/FlowFixture.h"
+#include "player/LiveSet.h"
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
 #include "render/RenderFixture.h"
+#include "render/SetScripts.h"
 #include "render/TapRecorder.h"
 #include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
@@ -37,6 +40,22 @@ protected:
     // Long enough for every category of a cycle to come round.
     static constexpr double kSeconds = 3.0;
 
+    // Sets the window's boxes, pick and repeat mode as the case has them.
+    void choose(const SetCase& c)
+    {
+        form->selection->clear();
+        for (const auto& [text, meaning] : c.pick)
+            form->selection->add(text, meaning);
+        form->ChkConfused->setChecked(c.confuse);
+        form->SpinEditRpt->setValue(c.repeats);
+        (c.eachChar ? form->RadioButtonRptChar : form->RadioButtonRptTxt)->setChecked(true);
+        (c.random ? form->RadioButtonRndTest : form->RadioButtonSeqTest)->setChecked(true);
+        checkRandomOnly({});
+        checkSequenceOnly({});
+        for (QCheckBox* box : c.boxes)
+            box->setChecked(true);
+    }
+
     void matchEach(const std::vector<SetCase>& cases)
     {
         form->chkVoice->setChecked(false);
@@ -45,17 +64,7 @@ protected:
         form->sequences->setSeed(kSeed);
         for (const SetCase& c : cases) {
             SCOPED_TRACE(c.name);
-            form->selection->clear();
-            for (const auto& [text, meaning] : c.pick)
-                form->selection->add(text, meaning);
-            form->ChkConfused->setChecked(c.confuse);
-            form->SpinEditRpt->setValue(c.repeats);
-            (c.eachChar ? form->RadioButtonRptChar : form->RadioButtonRptTxt)->setChecked(true);
-            (c.random ? form->RadioButtonRndTest : form->RadioButtonSeqTest)->setChecked(true);
-            checkRandomOnly({});
-            checkSequenceOnly({});
-            for (QCheckBox* box : c.boxes)
-                box->setChecked(true);
+            choose(c);
 
             // What the export would render from the window now, from the seed.
             ui::ExportPlan plan = ui::readExportPlan(*form);
@@ -87,27 +96,87 @@ protected:
                 << "the first difference, at frame " << firstDiff / 2 << " of " << length;
         }
     }
+
+    std::vector<SetCase> randomCases() const
+    {
+        return {
+            {"characters", true, {form->ChkLtr, form->ChkNum, form->ChkSpc}, {}},
+            {"words", true, {form->ChkGroup, form->ChkSerial, form->ChkQcode, form->ChkAbv, form->ChkCall,
+                             form->ChkPrefix, form->ChkConj}, {}, false, 2, false},
+            {"custom pick drawn, with distractors", true, {form->ChkLtr, form->ChkCustom},
+             {{"K", ""}, {"CQ", "Calling"}, {"&&", ""}, {"73", ""}}, true},
+        };
+    }
+
+    std::vector<SetCase> sequenceCases() const
+    {
+        return {
+            {"sequences and alphabet", false, {form->ChkSeq1, form->ChkSeq5, form->ChkAlphabet}, {}},
+            {"digits and specials, each twice", false, {form->ChkSeqNumber, form->ChkSeqSpc}, {}, false, 2},
+            {"custom pick in order, with distractors", false, {form->ChkSeq2, form->ChkSeqCustom},
+             {{"QRL", "Frequency busy"}, {"R", ""}, {"TEST", ""}}, true},
+        };
+    }
+};
+
+// What a set hands its sink, as lines of text, for a number of items.
+class RecordingSink : public player::SetSink {
+public:
+    explicit RecordingSink(int items) : left_(items) {}
+    bool stopped() const override { return left_ <= 0; }
+    void setEachChar(bool eachChar) override { events.push_back(eachChar ? "Each Char" : "Whole Text"); }
+    void playItem(const QString& text) override { played("item " + text); }
+    void playText(const QString& text) override { played("text " + text); }
+    void playDistractor(const QString& group) override { played("distractor " + group); }
+    void nothingChosen(const char* message) override { events.push_back(message); }
+
+    std::vector<std::string> events;
+
+private:
+    void played(const QString& line)
+    {
+        events.push_back(line.toStdString());
+        --left_;
+    }
+    int left_;
 };
 
 TEST_F(SetRenderMatchTest, EachRandomSetRendersAsPlaySetPlaysIt)
 {
-    matchEach({
-        {"characters", true, {form->ChkLtr, form->ChkNum, form->ChkSpc}, {}},
-        {"words", true, {form->ChkGroup, form->ChkSerial, form->ChkQcode, form->ChkAbv, form->ChkCall,
-                         form->ChkPrefix, form->ChkConj}, {}, false, 2, false},
-        {"custom pick drawn, with distractors", true, {form->ChkLtr, form->ChkCustom},
-         {{"K", ""}, {"CQ", "Calling"}, {"&&", ""}, {"73", ""}}, true},
-    });
+    matchEach(randomCases());
 }
 
 TEST_F(SetRenderMatchTest, EachSequenceSetRendersAsPlaySetPlaysIt)
 {
-    matchEach({
-        {"sequences and alphabet", false, {form->ChkSeq1, form->ChkSeq5, form->ChkAlphabet}, {}},
-        {"digits and specials, each twice", false, {form->ChkSeqNumber, form->ChkSeqSpc}, {}, false, 2},
-        {"custom pick in order, with distractors", false, {form->ChkSeq2, form->ChkSeqCustom},
-         {{"QRL", "Frequency busy"}, {"R", ""}, {"TEST", ""}}, true},
-    });
+    matchEach(sequenceCases());
+}
+
+TEST_F(SetRenderMatchTest, TheExportReadsTheBoxesAndPickAsPlaySetReadsThem)
+{
+    // Item for item from the same seed, with no sound: what the window's boxes
+    // give the set, and what the export's reading of them gives the render.
+    std::vector<SetCase> cases = randomCases();
+    for (const SetCase& c : sequenceCases())
+        cases.push_back(c);
+    cases.push_back({"group of six", true, {form->ChkGroup}, {}});
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(c);
+        form->SpinEditGroupLen->setValue(6);
+        const ui::ExportPlan plan = ui::readExportPlan(*form);
+        ASSERT_TRUE(plan.hasSet);
+        render::SourceSetInputs exported(plan.set);
+        player::WindowSetInputs window(*form);
+        RecordingSink heard(80);
+        RecordingSink written(80);
+        Random windowDraws(kSeed);
+        Random renderDraws(kSeed);
+        const auto play = c.random ? &player::PlayRandomSets : &player::PlaySequenceSets;
+        play(window, heard, windowDraws);
+        play(exported, written, renderDraws);
+        EXPECT_EQ(heard.events, written.events);
+        EXPECT_GE(heard.events.size(), 80u);
+    }
 }
 
 }  // namespace
