@@ -4,6 +4,7 @@
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
+#include "player/SetScript.h"
 #include "player/StepScheduler.h"
 #include "player/TextRules.h"
 #include "player/TextSources.h"
@@ -64,7 +65,7 @@ void SetDispatcher::PlaySelectedSet()
     player.StopPlayback();
     form_.GroupBoxCusContainer->hide();
     form_.StopRequested = false;
-    player.TimedWait(500);
+    player.TimedWait(kSetLeadInMs);
 
     // A stop during the wait (the Stop button, or a newer press waiting for this
     // run to unwind) means this run is over: the sequence and file players

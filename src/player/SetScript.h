@@ -69,6 +69,9 @@ public:
     virtual void nothingChosen(const char* message) = 0;
 };
 
+// "Play set" waits this long before its first item.
+inline constexpr int kSetLeadInMs = 500;
+
 inline constexpr const char* kNoRandomSetMessage = "Please choose a random character set";
 inline constexpr const char* kNoSequenceSetMessage = "Please choose a sequence character set";
 

@@ -9,8 +9,7 @@
 
 namespace ditmora::render {
 
-// "Play set" waits this long before its first item.
-inline constexpr int kSetLeadInMs = 500;
+using player::kSetLeadInMs;
 
 // The boxes and the custom pick of a render source: fixed for the whole render.
 class SourceSetInputs : public player::SetInputs {
