@@ -4,7 +4,6 @@
 #include "morse/MorseTable.h"
 #include "player/SequenceTable.h"
 #include "player/SetRules.h"
-#include "player/SetShared.h"
 #include "player/Vocabulary.h"
 
 #include <functional>
@@ -317,6 +316,12 @@ bool SetRun::sequence()
 }
 
 }  // namespace
+
+QString spokenNameCaps(int code)
+{
+    const std::string_view name = spokenName(code);
+    return QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper();
+}
 
 bool SequenceChoice::any() const
 {

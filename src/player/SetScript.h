@@ -75,6 +75,9 @@ inline constexpr int kSetLeadInMs = 500;
 inline constexpr const char* kNoRandomSetMessage = "Please choose a random character set";
 inline constexpr const char* kNoSequenceSetMessage = "Please choose a sequence character set";
 
+// A character's spoken name in capitals, as the meaning line shows it ("ECHO").
+QString spokenNameCaps(int code);
+
 // Endless cycles of items drawn from the checked categories. Returns when the
 // sink stops, or false when nothing was chosen.
 bool PlayRandomSets(SetInputs& inputs, SetSink& sink, Random& rng);
