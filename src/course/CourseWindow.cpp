@@ -410,25 +410,27 @@ void CourseWindow::startSession()
         box.exec();
         return;
     }
-    const KochOrder koch = settings_.koch();
-    const std::string lessonChars = koch.lessonCharacters(settings_.lesson);
-    const std::string fresh = koch.newCharacters(settings_.lesson);
-
     SessionPlan plan;
     plan.speed = morse::clampSpeed(settings_.speed);
     plan.synth.frequency = env_.pitch ? env_.pitch() : 600;
     plan.synth.riseMs = settings_.riseMs;
     plan.synth.sampleRate = audio::kSampleRate;
-    const LessonIntro intro = lessonIntro(fresh, settings_.voice);
-    plan.intro = intro.keyed;
-    plan.spokenName = intro.spokenName;
-    GroupGenerator generator(lessonChars, fresh, settings_.groups, seed_++);
-    if (env_.weakWeights)
-        if (const auto factor = env_.weakWeights(lessonChars))
-            generator.weightBy(factor);
+    LessonChoice choice;
+    choice.lesson = settings_.lesson;
+    choice.length = settings_.groups;
+    choice.seed = seed_++;
+    choice.sayNames = settings_.voice;
     // The session length counts the groups; the introduction comes on top.
-    plan.groups =
-        sessionText(generator, plan.speed, sessionSeconds_ > 0.0 ? sessionSeconds_ : settings_.minutes * 60.0);
+    choice.seconds = sessionSeconds_ > 0.0 ? sessionSeconds_ : settings_.minutes * 60.0;
+    const LessonText text =
+        planLesson(settings_.koch(), choice, plan.speed, [this](GroupGenerator& generator, const std::string& chars) {
+            if (env_.weakWeights)
+                if (const auto factor = env_.weakWeights(chars))
+                    generator.weightBy(factor);
+        });
+    plan.intro = text.intro;
+    plan.spokenName = text.spokenName;
+    plan.groups = text.groups;
     plannedGroups_ = plan.groups;
 
     EditCopy->clear();

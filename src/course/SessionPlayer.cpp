@@ -43,21 +43,19 @@ void SessionPlayer::start(const SessionPlan& plan)
     if (playing_)
         stop();
     plan_ = plan;
-    text_ = lessonKeyedText(plan.intro, plan.groups);
-    groupsFrom_ = text_.size() - plan.groups.size();
-    next_ = 0;
+    script_.emplace(LessonText{plan.spokenName, plan.intro, plan.groups});
     placedGroups_.clear();
     introEnd_ = -1;
     copyOpen_ = false;
     introTimer_->stop();
     startFrame_ = -1;
     stoppedAt_ = -1;
-    totalSeconds_ = keyedSeconds(text_, plan.speed);
+    totalSeconds_ = keyedSeconds(script_->keyedText(), plan.speed);
     keyer_ = std::make_unique<morse::StandardKeyer>(plan.speed, plan.synth);
     playing_ = true;
     ++generation_;
     timer_->disconnect();
-    if (groupsFrom_ == 0)
+    if (script_->introDone())
         openCopy();
 
     // The speech engine is only woken for a name to speak: its first use loads
@@ -101,14 +99,13 @@ void SessionPlayer::pump()
         return;
     audio::ToneVoice& tone = engine_.tone();
     // Place characters until a look-ahead of sound is queued.
-    while (next_ < text_.size() && !tone.busy()) {
-        const char ch = text_[next_];
-        if (ch == ' ') {
+    LessonStep step;
+    while (!tone.busy() && script_->next(step)) {
+        if (step.wordGap) {
             keyer_->wordSpace();
-            ++next_;
             continue;
         }
-        morse::KeyedPiece piece = keyer_->character(morse::morseWord(morse::morseCode(ch)));
+        morse::KeyedPiece piece = keyer_->character(morse::morseWord(morse::morseCode(step.character)));
         // The piece starts with the gap before the character and ends with its
         // last edge: its last sounding sample is the character's end.
         const auto lastSound = std::find_if(piece.samples.rbegin(), piece.samples.rend(),
@@ -118,16 +115,15 @@ void SessionPlayer::pump()
             const audio::ToneVoice::Placement placed = tone.runPcm(std::move(piece.samples));
             if (startFrame_ < 0)
                 startFrame_ = placed.start;
-            if (next_ >= groupsFrom_)
-                placedGroups_.emplace_back(placed.start + soundEnd, next_ - groupsFrom_);
+            if (step.judged)
+                placedGroups_.emplace_back(placed.start + soundEnd, step.groupsIndex);
             else
                 introEnd_ = placed.start + soundEnd;
         }
-        ++next_;
-        if (next_ >= groupsFrom_ && !copyOpen_ && !introTimer_->isActive())
+        if (script_->introDone() && !copyOpen_ && !introTimer_->isActive())
             checkIntroHeard();
     }
-    if (next_ < text_.size()) {
+    if (!script_->finished()) {
         timer_->start(std::max(tone.msUntilIdle(), 1));
         return;
     }

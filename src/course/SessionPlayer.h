@@ -1,11 +1,13 @@
 #pragma once
 
+#include "course/LessonScript.h"
 #include "morse/StandardSynth.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,7 @@ private:
     std::unique_ptr<morse::StandardKeyer> keyer_;
     std::unique_ptr<speech::TSpeak> speaker_;
     SessionPlan plan_;
-    std::string text_;          // intro, a word gap, then the groups
-    std::size_t groupsFrom_ = 0;  // index in text_ where the groups begin
-    std::size_t next_ = 0;      // next character of text_ to place
+    std::optional<LessonScript> script_;
     // The clock frame of the last sound of each placed character of the groups,
     // with its index in plan_.groups.
     std::vector<std::pair<std::int64_t, std::size_t>> placedGroups_;

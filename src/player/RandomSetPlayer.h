@@ -2,9 +2,8 @@
 
 #include <QObject>
 
-namespace ditmora {
-class Random;
-}
+#include <cstdint>
+#include <optional>
 
 namespace ditmora::ui {
 class FormMain;
@@ -12,12 +11,9 @@ class FormMain;
 
 namespace ditmora::player {
 
-struct RandomCategories;
-struct CycleDraws;
-
-// Endless cycles of items drawn from the categories checked in the "Random set"
-// box. The boxes are read at every cycle, so a change made while the set plays
-// counts from the next one.
+// "Play set" with the random sets: endless cycles of items drawn from the
+// categories checked in the "Random set" box. The boxes are read at every
+// cycle, so a change made while the set plays counts from the next one.
 class RandomSetPlayer : public QObject {
     Q_OBJECT
 public:
@@ -26,23 +22,13 @@ public:
     // Returns when playback is stopped, or after the message for no category.
     void PlayRandomSets();
 
-private:
-    RandomCategories checkedCategories() const;
-    // Plays one drawn character, with its spoken name on the meaning line when
-    // `withMeaning`.
-    void playCharacter(int code, bool withMeaning);
-    // Whether a multi-character step of the cycle plays: its category is wanted
-    // and no stop was asked for. Such items play in Whole Text mode, which is
-    // selected here.
-    bool wordStep(bool wanted);
-    void playCustomDraws();
-    // "Weak characters first": the single characters and the groups are drawn
-    // with the learner's weak characters more often.
-    bool weakFirst() const;
-    void weighDraws(CycleDraws& draw, Random& rng);
-    QString weakGroup(int length, Random& rng);
+    // Every run draws from this seed instead of the clock, so that a run can be
+    // replayed (and rendered) item for item; none: the clock again.
+    void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
 
+private:
     ui::FormMain& form_;
+    std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace ditmora::player

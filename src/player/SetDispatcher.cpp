@@ -1,12 +1,11 @@
 #include "player/SetDispatcher.h"
 
-#include "common/Random.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
+#include "player/SetScript.h"
 #include "player/StepScheduler.h"
-#include "player/SetRules.h"
 #include "player/TextRules.h"
 #include "player/TextSources.h"
 #include "ui/FormMain.h"
@@ -66,7 +65,7 @@ void SetDispatcher::PlaySelectedSet()
     player.StopPlayback();
     form_.GroupBoxCusContainer->hide();
     form_.StopRequested = false;
-    player.TimedWait(500);
+    player.TimedWait(kSetLeadInMs);
 
     // A stop during the wait (the Stop button, or a newer press waiting for this
     // run to unwind) means this run is over: the sequence and file players
@@ -146,17 +145,6 @@ void SetDispatcher::RadioButtonFileClick()
 {
     form_.ToggleBoxStartTest->setToolTip("Choose a text file and run your test");
     form_.BtnPlaySelected->setToolTip("Play sequence from selected file");
-}
-
-void SetDispatcher::PlayConfusion(const QString& target)
-{
-    Random& rng = Random::shared();
-    rng.seedFromTicks();
-    const QString group = QString::fromStdString(DrawConfusion(target.toStdString(), rng));
-    // Heard but not shown; "Hide Text" is off afterwards whatever it was before.
-    form_.ChkHideText->setChecked(true);
-    form_.itemPlayer->PlayText(group);
-    form_.ChkHideText->setChecked(false);
 }
 
 }  // namespace ditmora::player

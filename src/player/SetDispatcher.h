@@ -11,8 +11,7 @@ namespace ditmora::player {
 
 // The "Set select" box: the three sources (random sets, sequence sets, a text
 // file), the "Play set" button, and the dispatcher that prepares the window and
-// runs the chosen source's player until it is stopped. Also holds the distractor
-// group that hides a custom item, shared by the random and sequence players.
+// runs the chosen source's player until it is stopped.
 class SetDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +22,6 @@ public:
     void PlaySelectedSet();
     // Stops playback and shows the set panel of the chosen source.
     void ShowSetPanel();
-    // A short random group, heard but not shown, played before a custom item.
-    // A one-character target never appears in it.
-    void PlayConfusion(const QString& target);
 
     void RadioButtonRndTestChange();
     void RadioButtonSeqTestChange();

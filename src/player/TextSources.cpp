@@ -3,8 +3,10 @@
 #include "common/EventWait.h"
 #include "player/ItemPlayer.h"
 #include "player/ListingIconProvider.h"
+#include "player/LiveSet.h"
 #include "player/TextFileReader.h"
 #include "player/TextRules.h"
+#include "player/WordScript.h"
 #include "ui/FormMain.h"
 #include "ui/Messages.h"
 
@@ -240,9 +242,8 @@ void TextSources::PlayTextFile()
 
 void TextSources::playWords(const QString& text)
 {
-    ItemPlayer& player = *form_.itemPlayer;
-    WordSplitter splitter;
-    std::vector<std::string> words;
+    WindowSink sink(form_);
+    WordScript words(sink);
     for (qsizetype lineStart = 0; lineStart <= text.size() && !form_.StopRequested;) {
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
         if (lineEnd < 0)
@@ -254,16 +255,7 @@ void TextSources::playWords(const QString& text)
                 ++length;  // a character outside the BMP stays in one piece
             const QByteArray piece = QStringView(text).mid(at, length).toUtf8();
             at += length;
-            words.clear();
-            splitter.feed(std::string_view(piece.constData(), std::size_t(piece.size())), words);
-            if (at == lineEnd)
-                splitter.finish(words);
-            for (const std::string& word : words) {
-                pumpEvents();
-                if (form_.StopRequested)
-                    break;
-                player.PlayText(QString::fromStdString(word));
-            }
+            words.feed(std::string_view(piece.constData(), std::size_t(piece.size())), at == lineEnd);
         }
         lineStart = lineEnd + 1;
     }

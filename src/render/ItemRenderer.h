@@ -2,6 +2,7 @@
 
 #include "common/Random.h"
 #include "morse/StandardSynth.h"
+#include "player/SetScript.h"
 #include "render/RenderSettings.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace ditmora::render {
@@ -90,6 +92,28 @@ private:
     int pause_ = 0;  // the pause of the item being played
     std::optional<morse::StandardKeyer> keyer_;
     bool keyed_ = false;
+};
+
+// The renderer as the sink of a script: the items written as samples, until
+// the render's length is reached (the item playing then is finished).
+class ItemRendererSink : public player::SetSink {
+public:
+    explicit ItemRendererSink(ItemRenderer& renderer,
+                              std::int64_t limitFrames = std::numeric_limits<std::int64_t>::max())
+        : r_(renderer), limitFrames_(limitFrames)
+    {
+    }
+    bool stopped() const override { return r_.stopped() || r_.frames() >= limitFrames_; }
+    void setEachChar(bool eachChar) override { r_.setEachChar(eachChar); }
+    void playItem(const QString& text) override { r_.playItem(text, false); }
+    void playText(const QString& text) override { r_.playText(text); }
+    void playDistractor(const QString& group) override { r_.playText(group); }
+    void answer(const QString& item) override { r_.answer(item); }
+    void nothingChosen(const char*) override {}
+
+private:
+    ItemRenderer& r_;
+    std::int64_t limitFrames_;
 };
 
 }  // namespace ditmora::render

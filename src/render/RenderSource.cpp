@@ -13,9 +13,8 @@ std::unique_ptr<RenderScript> makeScript(const RenderSource& source)
     case RenderSource::Kind::File:
         return std::make_unique<FileScript>(source.path, source.wordByWord);
     case RenderSource::Kind::RandomSet:
-        return std::make_unique<RandomSetScript>(source);
     case RenderSource::Kind::SequenceSet:
-        return std::make_unique<SequenceSetScript>(source);
+        return std::make_unique<SetScript>(source);
     case RenderSource::Kind::Koch:
         return std::make_unique<KochScript>(source);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "player/RandomCycle.h"
+#include "player/SetScript.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,24 +14,9 @@ namespace ditmora::render {
 
 class ItemRenderer;
 
-// The sequence set's boxes: "Seq 1" to "Seq 8", then the alphabet, the digits
-// and the specials.
-struct SequenceChoice {
-    std::array<bool, 8> seq{};
-    bool alphabet = false;
-    bool numbers = false;
-    bool specials = false;
-    bool custom = false;  // the custom pick, in the list's order
-
-    bool any() const;
-};
-
-// An entry of the custom manager's list as the set players play it: a lone
-// character is played as a character (Each Char), anything else as a text.
-struct CustomPick {
-    QString text;
-    bool isCharacter = false;
-};
+// The sets' choices as the window's set players read them.
+using SequenceChoice = player::SequenceChoice;
+using CustomPick = player::CustomPick;
 
 // What a render plays, as a value: it can be handed to another thread.
 struct RenderSource {

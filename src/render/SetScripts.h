@@ -9,8 +9,26 @@
 
 namespace ditmora::render {
 
-// "Play set" waits this long before its first item.
-inline constexpr int kSetLeadInMs = 500;
+using player::kSetLeadInMs;
+
+// The boxes and the custom pick of a render source: fixed for the whole render.
+class SourceSetInputs : public player::SetInputs {
+public:
+    explicit SourceSetInputs(const RenderSource& source);
+    player::RandomCategories randomCategories() const override { return random_; }
+    int groupLength() const override { return source_.groupLength; }
+    player::SequenceChoice sequenceChoice() const override { return sequence_; }
+    bool confuse() const override { return source_.confuse; }
+    int customCount() const override { return int(source_.custom.size()); }
+    bool customAt(int i, player::CustomPick& pick) override;
+    void customEmpty(bool) override {}
+    QChar drawWeak(const QString& from, Random& rng) override;
+
+private:
+    const RenderSource& source_;
+    player::RandomCategories random_;
+    player::SequenceChoice sequence_;
+};
 
 // A set that plays until its length is reached.
 class EndlessScript : public RenderScript {
@@ -19,39 +37,18 @@ public:
     double progress(std::int64_t frames) const override;
 
 protected:
-    bool more(const ItemRenderer& renderer) const;
-    // A character in Each Char mode, or a word in Whole Text mode, and its answer.
-    void character(ItemRenderer& renderer, int code);
-    void word(ItemRenderer& renderer, const QString& text);
-    // An entry of the custom pick, after a distractor group with "Confuse" on.
-    // The random player plays a text's distractor in the repeat mode of the item
-    // before; the sequence player switches to Whole Text first (`textModeFirst`).
-    void customItem(ItemRenderer& renderer, const CustomPick& item, bool confuse, bool textModeFirst);
-
     std::int64_t limitFrames_;
 };
 
-class RandomSetScript : public EndlessScript {
+// The random or the sequence sets, played by the same script as "Play set"
+// plays them, with the boxes and custom pick of the source.
+class SetScript : public EndlessScript {
 public:
-    RandomSetScript(const RenderSource& source);
+    explicit SetScript(const RenderSource& source);
     bool play(ItemRenderer& renderer, QString* error) override;
 
 private:
-    player::RandomCategories categories_;
-    int groupLength_;
-    std::vector<CustomPick> custom_;
-    bool confuse_;
-};
-
-class SequenceSetScript : public EndlessScript {
-public:
-    SequenceSetScript(const RenderSource& source);
-    bool play(ItemRenderer& renderer, QString* error) override;
-
-private:
-    SequenceChoice choice_;
-    std::vector<CustomPick> custom_;
-    bool confuse_;
+    RenderSource source_;
 };
 
 // A Koch lesson as the course window plays it: the new

@@ -1,7 +1,7 @@
 #include "render/TextScripts.h"
 
 #include "player/TextFileReader.h"
-#include "player/TextRules.h"
+#include "player/WordScript.h"
 #include "render/ItemRenderer.h"
 #include "render/SetScripts.h"
 
@@ -16,24 +16,6 @@ namespace {
 
 // About this much of a file is read at a time.
 constexpr qint64 kBatchBytes = 64 * 1024;
-
-// A line's words, as "Split file" cuts them, played one after another with an
-// answer after each.
-void playWordsOf(ItemRenderer& renderer, player::WordSplitter& splitter, const QString& piece, bool lineEnds)
-{
-    std::vector<std::string> words;
-    const QByteArray bytes = piece.toUtf8();
-    splitter.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())), words);
-    if (lineEnds)
-        splitter.finish(words);
-    for (const std::string& word : words) {
-        if (renderer.stopped())
-            return;
-        const QString text = QString::fromStdString(word);
-        renderer.playText(text);
-        renderer.answer(text);
-    }
-}
 
 }  // namespace
 
@@ -52,12 +34,14 @@ bool TextScript::play(ItemRenderer& renderer, QString*)
         done_ = text_.size();
         return true;
     }
-    player::WordSplitter splitter;
+    ItemRendererSink sink(renderer);
+    player::WordScript words(sink);
     const QStringList lines = text_.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (renderer.stopped())
             break;
-        playWordsOf(renderer, splitter, line, true);
+        const QByteArray bytes = line.toUtf8();
+        words.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())), true);
         done_ += line.size() + 1;
     }
     return true;
@@ -91,7 +75,8 @@ bool FileScript::playWords(ItemRenderer& renderer, QString* error)
         return false;
     }
     size_ = reader.size();
-    player::WordSplitter splitter;
+    ItemRendererSink sink(renderer);
+    player::WordScript words(sink);
     QList<player::TextRow> rows;
     bool more = true;
     while (more && !renderer.stopped()) {
@@ -101,7 +86,8 @@ bool FileScript::playWords(ItemRenderer& renderer, QString* error)
         for (qsizetype i = 0; i < rows.size() && !renderer.stopped(); ++i) {
             // A row ends its line unless the next row carries it on.
             const bool lineEnds = i + 1 < rows.size() ? !rows[i + 1].continuation : !more;
-            playWordsOf(renderer, splitter, rows[i].text.toUpper(), lineEnds);
+            const QByteArray bytes = rows[i].text.toUpper().toUtf8();
+            words.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())), lineEnds);
         }
     }
     if (reader.failed()) {
