@@ -1,13 +1,13 @@
 #include "render/RenderCommand.h"
 
 #include "app/DataFolder.h"
-#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "player/TextFileReader.h"
 #include "render/RenderArguments.h"
 #include "render/RenderEstimate.h"
 #include "render/RenderJob.h"
 #include "render/TerminalText.h"
+#include "settings/SettingsFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,9 +140,9 @@ private:
 morse::StandardSpeed savedKochSpeed()
 {
     // Only read: a render never creates the program's folder or its files.
-    app::IniFile ini;
-    if (const QString base = app::UserDataFolder(); !base.isEmpty())
-        ini.load(app::settingsPath(base + "ditmora/"));
+    const QString base = app::UserDataFolder();
+    const settings::IniFile ini =
+        base.isEmpty() ? settings::IniFile() : settings::SettingsFile(app::settingsPath(base + "ditmora/")).read();
     return course::readCourseSettings(ini).speed;
 }
 
