@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache python3
   qt6-base-dev libgl-dev
   libsodium-dev ca-certificates
   libsdl2-dev
