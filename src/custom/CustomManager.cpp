@@ -1,17 +1,21 @@
 #include "custom/CustomManager.h"
 
 #include "audio/Beep.h"
+#include "custom/CustomControls.h"
 #include "custom/CustomPages.h"
 #include "custom/CustomTexts.h"
-#include "player/ItemPlayer.h"
 #include "player/SelectionList.h"
 #include "ui/ArrowButton.h"
 #include "ui/CheckGroup.h"
 #include "ui/ItemCaption.h"
-#include "ui/FormMain.h"
 #include "ui/Messages.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace ditmora::custom {
 
@@ -29,39 +33,39 @@ const QString kConfuseHint = QStringLiteral("Uncheck \"Confuse\"\nin the custom 
 
 }  // namespace
 
-CustomManager::CustomManager(ui::FormMain& form) : QObject(&form), form_(form)
+CustomManager::CustomManager(CustomControls& controls, QObject* parent) : QObject(parent), controls_(controls)
 {
     for (int k = 0; k < kPageCount; ++k)
-        form.CmbCustomManager->addItem(fromStd(PageCaption(k)));
-    form.CmbCustomManager->setCurrentIndex(0);
+        controls.pageChoice()->addItem(fromStd(PageCaption(k)));
+    controls.pageChoice()->setCurrentIndex(0);
 
     // A change of the random set's box also updates the captions and turns
     // "Confuse" off; either box opens and closes the panel.
-    connect(form.ChkCustom, &QCheckBox::toggled, this, [this] {
+    connect(controls.randomCustomCheck(), &QCheckBox::toggled, this, [this] {
         ChkCustomChange();
         ChkCustomClick();
     });
-    connect(form.ChkSeqCustom, &QCheckBox::toggled, this, &CustomManager::ChkCustomClick);
-    connect(form.CmbCustomManager, &QComboBox::currentIndexChanged, this, &CustomManager::CmbCustomManagerChange);
-    connect(form.Arrow1, &QAbstractButton::clicked, this, &CustomManager::Arrow1Click);
-    connect(form.Arrow2, &QAbstractButton::clicked, this, &CustomManager::Arrow2Click);
-    connect(form.ChkShowSelected, &QCheckBox::toggled, this, &CustomManager::ChkShowSelectedChange);
-    connect(form.CheckGroupCustom, &ui::CheckGroup::itemClicked, this, &CustomManager::CheckGroupCustomItemClick);
-    connect(form.CheckGroupSelected, &ui::CheckGroup::itemClicked, this,
+    connect(controls.sequenceCustomCheck(), &QCheckBox::toggled, this, &CustomManager::ChkCustomClick);
+    connect(controls.pageChoice(), &QComboBox::currentIndexChanged, this, &CustomManager::CmbCustomManagerChange);
+    connect(controls.previousPageArrow(), &QAbstractButton::clicked, this, &CustomManager::Arrow1Click);
+    connect(controls.nextPageArrow(), &QAbstractButton::clicked, this, &CustomManager::Arrow2Click);
+    connect(controls.showSelectedCheck(), &QCheckBox::toggled, this, &CustomManager::ChkShowSelectedChange);
+    connect(controls.customPage(), &ui::CheckGroup::itemClicked, this, &CustomManager::CheckGroupCustomItemClick);
+    connect(controls.selectedView(), &ui::CheckGroup::itemClicked, this,
             &CustomManager::CheckGroupSelectedItemClick);
-    connect(form.BtnClearSelected, &QPushButton::clicked, this, &CustomManager::BtnClearSelectedClick);
-    connect(form.BtnSelectDone, &QPushButton::clicked, this, &CustomManager::BtnSelectDoneClick);
-    connect(form.ChkConfused, &QCheckBox::toggled, this, &CustomManager::ChkConfusedChange);
+    connect(controls.clearSelectedButton(), &QPushButton::clicked, this, &CustomManager::BtnClearSelectedClick);
+    connect(controls.selectDoneButton(), &QPushButton::clicked, this, &CustomManager::BtnSelectDoneClick);
+    connect(controls.confuseCheck(), &QCheckBox::toggled, this, &CustomManager::ChkConfusedChange);
     // Self-test mode enables and disables the boxes too, and leaves them enabled
     // when it gives "Confuse" back: their hints follow whoever changed them.
-    form.SpinEditRpt->installEventFilter(this);
-    form.SpinEditSeparation->installEventFilter(this);
+    controls.repeatSpin()->installEventFilter(this);
+    controls.separationSpin()->installEventFilter(this);
 }
 
 bool CustomManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange &&
-        (watched == form_.SpinEditRpt || watched == form_.SpinEditSeparation))
+        (watched == controls_.repeatSpin() || watched == controls_.separationSpin()))
         updateSpinHints();
     return QObject::eventFilter(watched, event);
 }
@@ -74,9 +78,9 @@ void CustomManager::refreshFromSelection()
 
 void CustomManager::rebuildSelectedView()
 {
-    ui::CheckGroup& view = *form_.CheckGroupSelected;
+    ui::CheckGroup& view = *controls_.selectedView();
     view.clearItems();
-    for (const player::SelectionEntry& entry : form_.selection->entries()) {
+    for (const player::SelectionEntry& entry : controls_.selectionList().entries()) {
         // The view only shows the pick, which itself keeps every entry whole. A
         // caption shows its first kMaxItemCaptionChars characters at most (four
         // bytes each and one more character tell whether it is cut), and a tool
@@ -95,32 +99,32 @@ void CustomManager::rebuildSelectedView()
 
 void CustomManager::updateCaptions()
 {
-    const int entries = form_.selection->size();
-    form_.CheckGroupCustom->setTitle(fromStd(CustomSelectCaption(entries)));
-    form_.CheckGroupSelected->setTitle(fromStd(ItemSelectedCaption(entries)));
+    const int entries = controls_.selectionList().size();
+    controls_.customPage()->setTitle(fromStd(CustomSelectCaption(entries)));
+    controls_.selectedView()->setTitle(fromStd(ItemSelectedCaption(entries)));
 }
 
 void CustomManager::rebuildPage(int category)
 {
-    ui::CheckGroup& page = *form_.CheckGroupCustom;
+    ui::CheckGroup& page = *controls_.customPage();
     page.hide();
     page.clearItems();
     const bool hints = PageHasHints(category);
     for (const PageItem& item : PageItems(category)) {
         page.addItem(fromStd(item.text), fromStd(CheckBoxCaption(item.text)),
                      hints ? fromStd(item.meaning) : QString());
-        if (form_.selection->indexOf(item.text) >= 0)
+        if (controls_.selectionList().indexOf(item.text) >= 0)
             page.setItemChecked(page.count() - 1, true);
     }
     page.fitItemFont();
     // The page shares its place with the view of the picked items and shows only
     // while that view does not.
-    page.setVisible(form_.CheckGroupSelected->isHidden());
+    page.setVisible(controls_.selectedView()->isHidden());
 }
 
 void CustomManager::CmbCustomManagerChange()
 {
-    rebuildPage(form_.CmbCustomManager->currentIndex());
+    rebuildPage(controls_.pageChoice()->currentIndex());
 }
 
 void CustomManager::ChkCustomClick()
@@ -128,18 +132,19 @@ void CustomManager::ChkCustomClick()
     CmbCustomManagerChange();
     // The view of the picked items may be the one showing: it follows the list.
     refreshFromSelection();
-    form_.GroupBoxCusContainer->setVisible(form_.ChkCustom->isChecked() || form_.ChkSeqCustom->isChecked());
+    controls_.customPanel()->setVisible(controls_.randomCustomCheck()->isChecked() ||
+                                        controls_.sequenceCustomCheck()->isChecked());
 }
 
 void CustomManager::ChkCustomChange()
 {
     updateCaptions();
-    form_.ChkConfused->setChecked(false);
+    controls_.confuseCheck()->setChecked(false);
 }
 
 void CustomManager::Arrow1Click()
 {
-    QComboBox& combo = *form_.CmbCustomManager;
+    QComboBox& combo = *controls_.pageChoice();
     {
         // One rebuild per click, below, whether or not the index moves.
         const QSignalBlocker quiet(combo);
@@ -148,12 +153,12 @@ void CustomManager::Arrow1Click()
     }
     CmbCustomManagerChange();
     if (combo.currentIndex() == 0)
-        audio::beep(form_.audio());
+        audio::beep(controls_.audio());
 }
 
 void CustomManager::Arrow2Click()
 {
-    QComboBox& combo = *form_.CmbCustomManager;
+    QComboBox& combo = *controls_.pageChoice();
     {
         const QSignalBlocker quiet(combo);
         if (combo.currentIndex() < combo.count() - 1)
@@ -161,38 +166,38 @@ void CustomManager::Arrow2Click()
     }
     CmbCustomManagerChange();
     if (combo.currentIndex() == combo.count() - 1)
-        audio::beep(form_.audio());
+        audio::beep(controls_.audio());
 }
 
 void CustomManager::ChkShowSelectedChange()
 {
-    const bool showSelected = form_.ChkShowSelected->isChecked();
+    const bool showSelected = controls_.showSelectedCheck()->isChecked();
     if (showSelected) {
         rebuildSelectedView();
     } else {
         // Removals made in the view show on the page.
-        form_.CheckGroupSelected->hide();
+        controls_.selectedView()->hide();
         CmbCustomManagerChange();
     }
-    form_.BtnClearSelected->setVisible(showSelected);
-    form_.CheckGroupSelected->setVisible(showSelected);
-    const bool viewShown = !form_.CheckGroupSelected->isHidden();
-    form_.CheckGroupCustom->setVisible(!viewShown);
-    form_.Arrow1->setVisible(!viewShown);
-    form_.Arrow2->setVisible(!viewShown);
-    form_.CmbCustomManager->setEnabled(!showSelected);
-    form_.ChkPreLsn->setEnabled(!viewShown);
+    controls_.clearSelectedButton()->setVisible(showSelected);
+    controls_.selectedView()->setVisible(showSelected);
+    const bool viewShown = !controls_.selectedView()->isHidden();
+    controls_.customPage()->setVisible(!viewShown);
+    controls_.previousPageArrow()->setVisible(!viewShown);
+    controls_.nextPageArrow()->setVisible(!viewShown);
+    controls_.pageChoice()->setEnabled(!showSelected);
+    controls_.prelistenCheck()->setEnabled(!viewShown);
 }
 
 void CustomManager::CheckGroupCustomItemClick(int index)
 {
-    ui::CheckGroup& page = *form_.CheckGroupCustom;
+    ui::CheckGroup& page = *controls_.customPage();
     const std::string text = page.itemText(index).toStdString();
     const std::string meaning = page.itemHint(index).toStdString();
-    player::SelectionList& list = *form_.selection;
+    player::SelectionList& list = controls_.selectionList();
 
     // Picking stops whatever plays.
-    form_.StopRequested = true;
+    controls_.setStopRequested(true);
 
     if (!page.isItemChecked(index)) {
         list.removeAt(list.indexOf(text));
@@ -203,7 +208,7 @@ void CustomManager::CheckGroupCustomItemClick(int index)
     switch (list.add(text, meaning)) {
     case player::SelectionList::AddResult::Full:
         page.setItemChecked(index, false);
-        ui::showMessage(&form_, "Too many items selected");
+        ui::showMessage(controls_.dialogParent(), "Too many items selected");
         return;
     case player::SelectionList::AddResult::Duplicate:
         // The list never holds a text twice.
@@ -213,66 +218,66 @@ void CustomManager::CheckGroupCustomItemClick(int index)
         break;
     }
     rebuildSelectedView();
-    if (form_.ChkPreLsn->isChecked())
+    if (controls_.prelistenCheck()->isChecked())
         prelisten(text);
     updateCaptions();
 }
 
 void CustomManager::prelisten(const std::string& entry)
 {
-    form_.StopRequested = false;
-    form_.itemPlayer->PlayPlain(fromStd(PrelistenText(entry)));
-    form_.StopRequested = true;
+    controls_.setStopRequested(false);
+    controls_.playPlain(fromStd(PrelistenText(entry)));
+    controls_.setStopRequested(true);
 }
 
 void CustomManager::CheckGroupSelectedItemClick(int index)
 {
-    form_.selection->removeAt(index);
+    controls_.selectionList().removeAt(index);
     refreshFromSelection();
 }
 
 void CustomManager::BtnClearSelectedClick()
 {
-    form_.selection->clear();
+    controls_.selectionList().clear();
     refreshFromSelection();
 }
 
 void CustomManager::BtnSelectDoneClick()
 {
-    form_.GroupBoxCusContainer->hide();
-    if (form_.selection->empty())
-        form_.ChkCustom->setChecked(false);
+    controls_.customPanel()->hide();
+    if (controls_.selectionList().empty())
+        controls_.randomCustomCheck()->setChecked(false);
 }
 
 void CustomManager::ChkConfusedChange()
 {
-    const bool confused = form_.ChkConfused->isChecked();
+    const bool confused = controls_.confuseCheck()->isChecked();
     if (confused) {
-        keptRepeat_ = form_.SpinEditRpt->value();
-        keptSeparation_ = form_.SpinEditSeparation->value();
-        form_.SpinEditRpt->setValue(1);
-        form_.SpinEditSeparation->setValue(0);
+        keptRepeat_ = controls_.repeatSpin()->value();
+        keptSeparation_ = controls_.separationSpin()->value();
+        controls_.repeatSpin()->setValue(1);
+        controls_.separationSpin()->setValue(0);
     } else {
-        form_.SpinEditRpt->setValue(keptRepeat_);
-        form_.SpinEditSeparation->setValue(keptSeparation_);
+        controls_.repeatSpin()->setValue(keptRepeat_);
+        controls_.separationSpin()->setValue(keptSeparation_);
     }
-    form_.SpinEditRpt->setEnabled(!confused);
-    form_.SpinEditSeparation->setEnabled(!confused);
-    form_.ChkHideText->setEnabled(!confused);
+    controls_.repeatSpin()->setEnabled(!confused);
+    controls_.separationSpin()->setEnabled(!confused);
+    controls_.hideTextCheck()->setEnabled(!confused);
     updateSpinHints();
 }
 
 void CustomManager::updateSpinHints()
 {
-    const bool confused = form_.ChkConfused->isChecked();
+    const bool confused = controls_.confuseCheck()->isChecked();
     // Whatever hint a box has when Confuse's takes its place is its own.
     const auto hint = [&](QWidget* box, QString& own) {
         if (box->toolTip() != kConfuseHint)
             own = box->toolTip();
         box->setToolTip(confused && !box->isEnabled() ? kConfuseHint : own);
     };
-    hint(form_.SpinEditRpt, ownRepeatHint_);
-    hint(form_.SpinEditSeparation, ownSeparationHint_);
+    hint(controls_.repeatSpin(), ownRepeatHint_);
+    hint(controls_.separationSpin(), ownSeparationHint_);
 }
 
 }  // namespace ditmora::custom

@@ -5,11 +5,9 @@
 
 #include <string>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::custom {
+
+class CustomControls;
 
 // The custom selection manager: the panel over the big display where the user
 // picks up to 50 items page by page, hears each as it is picked, removes picks in
@@ -19,7 +17,7 @@ namespace ditmora::custom {
 class CustomManager : public QObject {
     Q_OBJECT
 public:
-    explicit CustomManager(ui::FormMain& form);
+    CustomManager(CustomControls& controls, QObject* parent);
 
     // Rebuilds the view of the picked items (with each meaning as its tool tip)
     // and both captions from the selection list. For whoever fills the list
@@ -50,7 +48,7 @@ private:
     // while it is what keeps them disabled; otherwise they give their own hints.
     void updateSpinHints();
 
-    ui::FormMain& form_;
+    CustomControls& controls_;
     // The Repeat and Separation values the user had before "Confuse" was checked.
     int keptRepeat_ = 1;
     int keptSeparation_ = 1;

@@ -8,74 +8,81 @@
 #include "selftest/PanelColors.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/ScoreRules.h"
+#include "selftest/SelfTestControls.h"
 #include "selftest/SelfTestLog.h"
 #include "selftest/SpokenResults.h"
-#include "speech/Speech.h"
-#include "ui/FormMain.h"
 #include "ui/Messages.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <utility>
 
 namespace ditmora::selftest {
 
-AnswerFlow::AnswerFlow(ui::FormMain& form) : QObject(&form), form_(form)
+AnswerFlow::AnswerFlow(SelfTestControls& controls, QObject* parent) : QObject(parent), controls_(controls)
 {
-    form.EditSelfTest->setValidator(new AnswerValidator(form.EditSelfTest));
-    form.EditSelfTest->installEventFilter(this);
-    connect(form.EditSelfTest, &QLineEdit::textChanged, this, &AnswerFlow::EditSelfTestChange);
-    connect(form.BtnF7, &QPushButton::clicked, this, &AnswerFlow::BtnF7Click);
-    connect(form.SpinEditTestWait, &QSpinBox::valueChanged, this, &AnswerFlow::SpinEditTestWaitChange);
-    connect(form.Timer4, &QTimer::timeout, this, &AnswerFlow::Timer4Timer);
+    controls.answerBox()->setValidator(new AnswerValidator(controls.answerBox()));
+    controls.answerBox()->installEventFilter(this);
+    connect(controls.answerBox(), &QLineEdit::textChanged, this, &AnswerFlow::EditSelfTestChange);
+    connect(controls.repeatButton(), &QPushButton::clicked, this, &AnswerFlow::BtnF7Click);
+    connect(controls.answerWaitSpin(), &QSpinBox::valueChanged, this, &AnswerFlow::SpinEditTestWaitChange);
+    connect(controls.countdownTimer(), &QTimer::timeout, this, &AnswerFlow::Timer4Timer);
 }
 
 void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
 {
     // The countdown starts once the item has been heard. F7 pressed while it was
     // still sounding is dropped here.
-    form_.itemPlayer->WaitUntilHeard();
+    controls_.itemPlayback().WaitUntilHeard();
     QElapsedTimer sinceHeard;
     sinceHeard.start();
     const bool retry = std::exchange(retryNext_, false);
-    form_.Setfocusontext();
+    controls_.focusAnswerBox();
     RepeatRequest = false;
-    form_.TimerDone = false;
+    controls_.setTimerDone(false);
 
-    const int timeout = form_.SpinEditTestWait->value();
-    form_.Timer2->setEnabled(false);
-    form_.Timer2->setInterval(timeout * 1000);
-    form_.Timer2->setEnabled(true);
-    QLabel* panel = form_.PanelTestResult;
+    const int timeout = controls_.answerWaitSpin()->value();
+    controls_.setAnswerTimerRunning(false);
+    controls_.setAnswerTimeout(timeout * 1000);
+    controls_.setAnswerTimerRunning(true);
+    QLabel* panel = controls_.testResultPanel();
     panel->clear();
     setFontColor(panel, kPanelWhite);
     panel->setText(QStringLiteral("Please type in"));
     AnswerCountdown = timeout;
-    form_.Timer4->setEnabled(true);
+    controls_.setCountdownRunning(true);
 
     awaitAnswer(item);
     const int answerMs = int(sinceHeard.elapsed());
 
-    form_.BtnF7->setEnabled(false);
-    form_.TimerDone = true;
-    form_.GroupBoxTestIO->setTitle(QString());
-    form_.StaticTextShow->clear();
+    controls_.repeatButton()->setEnabled(false);
+    controls_.setTimerDone(true);
+    controls_.testAnswerBox()->setTitle(QString());
+    controls_.bigText()->clear();
     // A run stopped while the answer was awaited counts nothing for this item.
-    if (!form_.ToggleBoxStartTest->isChecked() || form_.StopRequested) {
+    if (!controls_.startTestToggle()->isChecked() || controls_.stopRequested()) {
         setFontColor(panel, kPanelYellow);
         panel->setText(QStringLiteral("Ready?"));
         return;
     }
 
-    ScoreBoard& score = *form_.scoreBoard;
+    ScoreBoard& score = controls_.testScore();
     const int attempt = ++score.AttemptCount;
-    const QString answer = form_.EditSelfTest->text();
+    const QString answer = controls_.answerBox()->text();
     const Verdict verdict = Judge(answer, item);
-    if (form_.selfTestLog)
-        form_.selfTestLog->answered(item, answer, verdict, answerMs, retry,
-                                    verdict == Verdict::Wrong && form_.ChkListenError->isChecked());
-    form_.spokenResults->speakVerdict(verdict, item);
+    if (SelfTestLog* log = controls_.testLog())
+        log->answered(item, answer, verdict, answerMs, retry,
+                      verdict == Verdict::Wrong && controls_.listenErrorCheck()->isChecked());
+    controls_.testSpokenResults().speakVerdict(verdict, item);
     switch (verdict) {
     case Verdict::Correct:
         answeredCorrectly(attempt, item);
@@ -88,7 +95,7 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
         break;
     }
     score.refreshScore();
-    form_.Setfocusontext();
+    controls_.focusAnswerBox();
 }
 
 void AnswerFlow::awaitAnswer(const QString& item)
@@ -99,18 +106,18 @@ void AnswerFlow::awaitAnswer(const QString& item)
     int reference = AnswerCountdown;
     pumpEvents();
     for (;;) {
-        form_.GroupBoxTestIO->setTitle(CountdownLine(AnswerCountdown));
-        form_.BtnF7->setEnabled(true);
-        if (form_.ChkBigDisplay->isChecked()) {
+        controls_.testAnswerBox()->setTitle(CountdownLine(AnswerCountdown));
+        controls_.repeatButton()->setEnabled(true);
+        if (controls_.bigDisplayCheck()->isChecked()) {
             const BigPrompt prompt = NextBigPrompt(reference, AnswerCountdown);
             reference = prompt.reference;
-            form_.StaticTextShow->setText(prompt.text);
+            controls_.bigText()->setText(prompt.text);
         }
         if (RepeatRequest)
             serveRepeat(item);
         const bool complete =
-            form_.ChkAutoEnter->isChecked() && form_.EditSelfTest->text().size() >= item.size();
-        if (complete || form_.TimerDone || form_.StopRequested)
+            controls_.autoEnterCheck()->isChecked() && controls_.answerBox()->text().size() >= item.size();
+        if (complete || controls_.timerDone() || controls_.stopRequested())
             break;
         // Sleeps until a key, a click or a tick arrives.
         waitForEvents();
@@ -120,72 +127,72 @@ void AnswerFlow::awaitAnswer(const QString& item)
 
 void AnswerFlow::serveRepeat(const QString& item)
 {
-    QLabel* panel = form_.PanelTestResult;
+    QLabel* panel = controls_.testResultPanel();
     panel->setText(QStringLiteral("?"));
     // The announcement sounds one pitch step away from the item.
-    const int position = form_.TrackBarPitch->value();
-    form_.TrackBarPitch->setValue(RepeatPitchPosition(position));
+    const int position = controls_.pitchSlider()->value();
+    controls_.pitchSlider()->setValue(RepeatPitchPosition(position));
     showBig(QStringLiteral("Repeating"));
     holdInput(500);
-    if (form_.ChkQuestionMark->isChecked())
+    if (controls_.questionMarkCheck()->isChecked())
         soundHeard(QStringLiteral("?"));
     holdInput(1000);
     panel->setText(QStringLiteral("Please type in"));
-    form_.Timer2->setEnabled(false);
-    form_.TrackBarPitch->setValue(position);
+    controls_.setAnswerTimerRunning(false);
+    controls_.pitchSlider()->setValue(position);
     holdInput(500);
     soundHeard(item);
     // The whole timeout again; the countdown runs on from where it stood.
-    form_.Timer2->setEnabled(true);
+    controls_.setAnswerTimerRunning(true);
     RepeatRequest = false;
 }
 
 void AnswerFlow::answeredCorrectly(int attempt, const QString& item)
 {
-    ScoreBoard& score = *form_.scoreBoard;
-    setFontColor(form_.PanelTestResult, kPanelLime);
-    form_.PanelTestResult->setText(QStringLiteral("Correct!"));
+    ScoreBoard& score = controls_.testScore();
+    setFontColor(controls_.testResultPanel(), kPanelLime);
+    controls_.testResultPanel()->setText(QStringLiteral("Correct!"));
     // Whole seconds counted down since the phase began, repeats included.
-    const int seconds = form_.SpinEditTestWait->value() - AnswerCountdown;
+    const int seconds = controls_.answerWaitSpin()->value() - AnswerCountdown;
     score.addResultRow(attempt, item, CorrectResultText(seconds));
     score.CorrectSeconds += seconds;
     ++score.CorrectCount;
     TimeoutStreak = 0;
     showBig(QStringLiteral("Correct!"));
-    form_.itemPlayer->TimedWait(1500);
-    form_.EditSelfTest->clear();
+    controls_.itemPlayback().TimedWait(1500);
+    controls_.answerBox()->clear();
 }
 
 void AnswerFlow::timedOut(int attempt, const QString& item)
 {
     const QString timeout = QStringLiteral("Timeout");
-    setFontColor(form_.PanelTestResult, kPanelRed);
+    setFontColor(controls_.testResultPanel(), kPanelRed);
     showBig(timeout);
-    form_.PanelTestResult->setText(timeout);
-    form_.scoreBoard->addResultRow(attempt, item, timeout);
-    const bool voice = form_.chkVoice->isChecked();
+    controls_.testResultPanel()->setText(timeout);
+    controls_.testScore().addResultRow(attempt, item, timeout);
+    const bool voice = controls_.voiceCheck()->isChecked();
     if (voice)
-        form_.speech->SpeakText(timeout);
+        controls_.speakText(timeout);
     if (++TimeoutStreak > 10) {
         const QString prompt = QStringLiteral("Are you still there?");
         showBig(QStringLiteral("Tired?"));
         if (voice)
-            form_.speech->SpeakText(prompt);
-        ui::showMessage(&form_, prompt);
+            controls_.speakText(prompt);
+        ui::showMessage(controls_.dialogParent(), prompt);
         TimeoutStreak = 0;
     }
-    form_.itemPlayer->TimedWait(500);
+    controls_.itemPlayback().TimedWait(500);
 }
 
 void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString& answer, bool showWhole)
 {
-    player::ItemPlayer& player = *form_.itemPlayer;
-    QLabel* panel = form_.PanelTestResult;
+    player::ItemPlayer& player = controls_.itemPlayback();
+    QLabel* panel = controls_.testResultPanel();
     setFontColor(panel, kPanelRed);
     panel->setText(QStringLiteral("Error!"));
-    audio::beep(form_.audio());
+    audio::beep(controls_.audio());
     player.TimedWait(1000);
-    if (form_.ChkListenError->isChecked()) {
+    if (controls_.listenErrorCheck()->isChecked()) {
         const QString heard = answer + QStringLiteral(" is:");
         showBig(heard);
         panel->setText(heard);
@@ -193,20 +200,20 @@ void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString
         soundHeard(answer);
         player.TimedWait(1000);
     }
-    form_.scoreBoard->addResultRow(attempt, item, answer);
+    controls_.testScore().addResultRow(attempt, item, answer);
     // Without Auto Enter the wrong answer stays, for the user to correct.
-    if (form_.ChkAutoEnter->isChecked())
-        form_.EditSelfTest->clear();
-    if (!form_.ChkRetry->isChecked())
+    if (controls_.autoEnterCheck()->isChecked())
+        controls_.answerBox()->clear();
+    if (!controls_.retryCheck()->isChecked())
         return;
     showBig(QStringLiteral("Try again"));
     player.TimedWait(1000);
     setFontColor(panel, kPanelWhite);
     panel->setText(QStringLiteral("Try again"));
-    if (form_.ChkAutoEnter->isChecked())
-        form_.EditSelfTest->clear();
+    if (controls_.autoEnterCheck()->isChecked())
+        controls_.answerBox()->clear();
     player.TimedWait(1500);
-    form_.scoreBoard->refreshScore();
+    controls_.testScore().refreshScore();
     // The item again, ending in an answer phase of its own with its own row.
     retryNext_ = true;
     player.PlayItem(item, showWhole);
@@ -215,45 +222,45 @@ void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString
 
 void AnswerFlow::showBig(const QString& text)
 {
-    if (form_.ChkBigDisplay->isChecked())
-        form_.StaticTextShow->setText(text);
+    if (controls_.bigDisplayCheck()->isChecked())
+        controls_.bigText()->setText(text);
 }
 
 void AnswerFlow::soundHeard(const QString& text)
 {
-    if (form_.StopRequested)
+    if (controls_.stopRequested())
         return;
-    form_.itemPlayer->PlayPlain(text);
-    form_.itemPlayer->WaitUntilHeard();
+    controls_.itemPlayback().PlayPlain(text);
+    controls_.itemPlayback().WaitUntilHeard();
 }
 
 void AnswerFlow::holdInput(int ms)
 {
-    if (!form_.StopRequested)
+    if (!controls_.stopRequested())
         waitWithoutUserInput(ms);
 }
 
 void AnswerFlow::BtnF7Click()
 {
     RepeatRequest = true;
-    form_.BtnF7->setEnabled(false);
+    controls_.repeatButton()->setEnabled(false);
 }
 
 void AnswerFlow::SpinEditTestWaitChange()
 {
-    QSpinBox* box = form_.SpinEditTestWait;
+    QSpinBox* box = controls_.answerWaitSpin();
     const int value = box->value();
     // The ends of the range are marked by a beep.
     if (value == box->minimum() || value == box->maximum())
-        audio::beep(form_.audio());
+        audio::beep(controls_.audio());
     AnswerCountdown = value;
     // An answer being awaited starts its timeout anew with the new value.
     if (waiting_) {
-        form_.Timer2->setEnabled(false);
-        form_.Timer2->setInterval(value * 1000);
-        form_.Timer2->setEnabled(true);
+        controls_.setAnswerTimerRunning(false);
+        controls_.setAnswerTimeout(value * 1000);
+        controls_.setAnswerTimerRunning(true);
     }
-    form_.Setfocusontext();
+    controls_.focusAnswerBox();
 }
 
 void AnswerFlow::Timer4Timer()
@@ -263,7 +270,7 @@ void AnswerFlow::Timer4Timer()
 
 void AnswerFlow::EditSelfTestChange()
 {
-    form_.PanelTestResult->setText(form_.EditSelfTest->text());
+    controls_.testResultPanel()->setText(controls_.answerBox()->text());
 }
 
 bool AnswerFlow::keyDown(int key)
@@ -275,12 +282,12 @@ bool AnswerFlow::keyDown(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // With "Auto Enter" the answer goes in by its length; Enter does nothing.
-        if (!form_.ChkAutoEnter->isChecked() && !form_.EditSelfTest->text().isEmpty())
-            form_.TimerDone = true;
+        if (!controls_.autoEnterCheck()->isChecked() && !controls_.answerBox()->text().isEmpty())
+            controls_.setTimerDone(true);
         return true;
     case Qt::Key_Escape:
         // Skips an empty answer; a typed one is judged as it stands.
-        form_.TimerDone = true;
+        controls_.setTimerDone(true);
         return true;
     default:
         return false;
@@ -289,7 +296,7 @@ bool AnswerFlow::keyDown(int key)
 
 bool AnswerFlow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == form_.EditSelfTest && event->type() == QEvent::KeyPress)
+    if (watched == controls_.answerBox() && event->type() == QEvent::KeyPress)
         return keyDown(static_cast<QKeyEvent*>(event)->key());
     return QObject::eventFilter(watched, event);
 }

@@ -3,11 +3,9 @@
 #include <QObject>
 #include <QString>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::selftest {
+
+class SelfTestControls;
 
 // The answer phase of a test: after each item, the wait for the typed answer
 // against a countdown, repeats on request, the judgement with its feedback, the
@@ -16,7 +14,7 @@ namespace ditmora::selftest {
 class AnswerFlow : public QObject {
     Q_OBJECT
 public:
-    explicit AnswerFlow(ui::FormMain& form);
+    AnswerFlow(SelfTestControls& controls, QObject* parent);
 
     // Set by F7 and the "?" button; served by the answer wait.
     bool RepeatRequest = false;
@@ -54,7 +52,7 @@ private:
     void holdInput(int ms);
     bool keyDown(int key);
 
-    ui::FormMain& form_;
+    SelfTestControls& controls_;
     // True while the answer loop waits: only then does a new timeout restart the
     // answer timer (otherwise that timer times the program's pauses).
     bool waiting_ = false;

@@ -2,10 +2,15 @@
 
 #include "player/SetRules.h"
 #include "selftest/ScoreRules.h"
+#include "selftest/SelfTestControls.h"
 #include "ui/Contrast.h"
-#include "ui/FormMain.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace ditmora::selftest {
@@ -16,16 +21,16 @@ constexpr int kColumnWidths[] = {30, 70, 70};
 
 }  // namespace
 
-ScoreBoard::ScoreBoard(ui::FormMain& form) : QObject(&form), form_(form)
+ScoreBoard::ScoreBoard(SelfTestControls& controls, QObject* parent) : QObject(parent), controls_(controls)
 {
-    connect(form.BtnResetScore, &QPushButton::clicked, this, &ScoreBoard::BtnResetScoreClick);
-    connect(form.ChkShowResults, &QCheckBox::toggled, this, &ScoreBoard::ChkShowResultsClick);
+    connect(controls.resetScoreButton(), &QPushButton::clicked, this, &ScoreBoard::BtnResetScoreClick);
+    connect(controls.showResultsCheck(), &QCheckBox::toggled, this, &ScoreBoard::ChkShowResultsClick);
     layOutResults();
 }
 
 void ScoreBoard::layOutResults()
 {
-    QTableWidget* grid = form_.StringGrid1;
+    QTableWidget* grid = controls_.resultsTable();
     grid->clearContents();
     grid->setRowCount(0);
     grid->setColumnCount(3);
@@ -40,31 +45,31 @@ void ScoreBoard::layOutResults()
 
 void ScoreBoard::BtnResetScoreClick()
 {
-    form_.PanelScore->setText(QStringLiteral("0/0"));
+    controls_.scorePanel()->setText(QStringLiteral("0/0"));
     layOutResults();
     AttemptCount = 0;
     CorrectCount = 0;
-    form_.EditSelfTest->clear();
-    form_.Setfocusontext();
-    form_.GroupBoxScore->setTitle(QStringLiteral("Score"));
+    controls_.answerBox()->clear();
+    controls_.focusAnswerBox();
+    controls_.scoreBox()->setTitle(QStringLiteral("Score"));
     CorrectSeconds = 0;
 }
 
 void ScoreBoard::ChkShowResultsClick()
 {
-    form_.StringGrid1->setVisible(form_.ChkShowResults->isChecked());
-    form_.Setfocusontext();
+    controls_.resultsTable()->setVisible(controls_.showResultsCheck()->isChecked());
+    controls_.focusAnswerBox();
 }
 
 void ScoreBoard::refreshScore()
 {
-    form_.PanelScore->setText(ScorePanelText(CorrectCount, AttemptCount));
-    form_.GroupBoxScore->setTitle(ScoreCaption(CorrectCount, AttemptCount, CorrectSeconds));
+    controls_.scorePanel()->setText(ScorePanelText(CorrectCount, AttemptCount));
+    controls_.scoreBox()->setTitle(ScoreCaption(CorrectCount, AttemptCount, CorrectSeconds));
 }
 
 void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& received)
 {
-    QTableWidget* grid = form_.StringGrid1;
+    QTableWidget* grid = controls_.resultsTable();
     const int r = grid->rowCount();
     grid->setRowCount(r + 1);
     // The whole row takes the verdict's colour; the number cell is drawn like a
@@ -95,7 +100,7 @@ void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& r
 
 int ScoreBoard::resultRows() const
 {
-    return form_.StringGrid1->rowCount();
+    return controls_.resultsTable()->rowCount();
 }
 
 }  // namespace ditmora::selftest

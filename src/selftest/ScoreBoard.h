@@ -3,11 +3,9 @@
 #include <QObject>
 #include <QString>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::selftest {
+
+class SelfTestControls;
 
 // The score of a test and its results list: the counters, the score panel and
 // caption, one coloured row per judged attempt, the Reset button and the "Show
@@ -15,7 +13,7 @@ namespace ditmora::selftest {
 class ScoreBoard : public QObject {
     Q_OBJECT
 public:
-    explicit ScoreBoard(ui::FormMain& form);
+    ScoreBoard(SelfTestControls& controls, QObject* parent);
 
     // Judged attempts; also the number of the newest row.
     int AttemptCount = 0;
@@ -36,7 +34,7 @@ public:
 private:
     void layOutResults();
 
-    ui::FormMain& form_;
+    SelfTestControls& controls_;
 };
 
 }  // namespace ditmora::selftest

@@ -1,20 +1,24 @@
 #include "selftest/SelfTestLog.h"
 
+#include "selftest/SelfTestControls.h"
 #include "stats/LearnerHistory.h"
-#include "ui/FormMain.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 namespace ditmora::selftest {
 
-SelfTestLog::SelfTestLog(ui::FormMain& form, stats::LearnerHistory& history)
-    : QObject(&form), form_(form), history_(history)
+SelfTestLog::SelfTestLog(SelfTestControls& controls, stats::LearnerHistory& history, QObject* parent)
+    : QObject(parent), controls_(controls), history_(history)
 {
-    connect(form.ToggleBoxStartTest, &QPushButton::toggled, this, [this](bool on) {
+    connect(controls.startTestToggle(), &QPushButton::toggled, this, [this](bool on) {
         if (!on)
             endRun();
     });
-    connect(form.ToggleSelfTest, &QPushButton::toggled, this, [this] { endRun(); });
+    connect(controls.selfTestToggle(), &QPushButton::toggled, this, [this] { endRun(); });
 }
 
 SelfTestLog::~SelfTestLog()
@@ -24,11 +28,10 @@ SelfTestLog::~SelfTestLog()
 
 QString SelfTestLog::setName() const
 {
-    if (form_.RadioButtonSeqTest->isChecked())
+    if (controls_.sequenceSetRadio()->isChecked())
         return QStringLiteral("Sequences");
     QStringList names;
-    for (QCheckBox* box : {form_.ChkLtr, form_.ChkNum, form_.ChkSpc, form_.ChkGroup, form_.ChkSerial, form_.ChkQcode,
-                           form_.ChkAbv, form_.ChkCall, form_.ChkPrefix, form_.ChkConj, form_.ChkCustom})
+    for (QCheckBox* box : controls_.randomSetChecks())
         if (box->isChecked())
             names << box->text().remove(QLatin1Char('&'));
     return QStringLiteral("Random: ") + names.join(QStringLiteral(", "));
@@ -42,7 +45,7 @@ void SelfTestLog::answered(const QString& sent, const QString& received, Verdict
         stats::SittingInfo info;
         info.kind = stats::SittingKind::SelfTest;
         info.startMs = now;
-        info.wpm = form_.SpinEditSpeed->value();
+        info.wpm = controls_.speedSpin()->value();
         info.set = setName();
         sitting_ = history_.beginSitting(info);
     }

@@ -6,22 +6,20 @@
 #include <QObject>
 #include <optional>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::stats {
 class LearnerHistory;
 }
 
 namespace ditmora::selftest {
 
+class SelfTestControls;
+
 // Keeps the self test's answers in the learner's history: a run of the test
 // (from "Go" to its release) is one sitting, begun with its first judged answer.
 class SelfTestLog : public QObject {
     Q_OBJECT
 public:
-    SelfTestLog(ui::FormMain& form, stats::LearnerHistory& history);
+    SelfTestLog(SelfTestControls& controls, stats::LearnerHistory& history, QObject* parent);
     ~SelfTestLog() override;
 
     void answered(const QString& sent, const QString& received, Verdict verdict, int answerMs, bool retry,
@@ -33,7 +31,7 @@ private:
     // The set practised, as the learner chose it.
     QString setName() const;
 
-    ui::FormMain& form_;
+    SelfTestControls& controls_;
     stats::LearnerHistory& history_;
     std::optional<stats::HistoryStore::SittingId> sitting_;
 };

@@ -5,12 +5,10 @@
 #include "course/CourseMenu.h"
 #include "course/CourseResult.h"
 #include "selftest/ScoreBoard.h"
+#include "selftest/SelfTestControls.h"
 #include "selftest/SpokenVerdict.h"
 #include "settings/Catalogue.h"
 #include "settings/SettingsFile.h"
-#include "speech/Speech.h"
-#include "ui/FormMain.h"
-#include "ui/PracticeMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +16,7 @@
 
 namespace ditmora::selftest {
 
-SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
+SpokenResults::SpokenResults(SelfTestControls& controls, QObject* parent) : QObject(parent), controls_(controls)
 {
     verdictAction_ = new QAction(tr("Speak &results"), this);
     verdictAction_->setObjectName("ActSpeakResults");
@@ -31,12 +29,11 @@ SpokenResults::SpokenResults(ui::FormMain& form) : QObject(&form), form_(form)
     scoreAction_->setToolTip(tr("After each spoken result, say the score (F3 says it at any time)"));
     load();
     scoreAction_->setEnabled(speaksVerdict());
-    if (form.practiceMenu) {
-        QMenu* menu = form.practiceMenu->menu();
+    if (QMenu* menu = controls.spokenResultsMenu()) {
         menu->addSeparator();
         menu->addAction(verdictAction_);
         menu->addAction(scoreAction_);
-        connect(form.practiceMenu->course(), &course::CourseMenu::sessionJudged, this,
+        connect(controls.courseMenu(), &course::CourseMenu::sessionJudged, this,
                 &SpokenResults::speakCourseResult);
     }
     connect(verdictAction_, &QAction::toggled, this, [this](bool on) {
@@ -70,17 +67,17 @@ void SpokenResults::speakVerdict(selftest::Verdict verdict, const QString& item)
 {
     if (!speaksVerdict())
         return;
-    form_.speech->SpeakText(VerdictSentence(verdict, item));
+    controls_.speakText(VerdictSentence(verdict, item));
     // Said before the score board counts the answer in: a right one is added here.
-    const ScoreBoard& score = *form_.scoreBoard;
+    const ScoreBoard& score = controls_.testScore();
     if (speaksScore())
-        form_.speech->SpeakText(ScoreSentence(score.CorrectCount + (verdict == selftest::Verdict::Correct ? 1 : 0),
+        controls_.speakText(ScoreSentence(score.CorrectCount + (verdict == selftest::Verdict::Correct ? 1 : 0),
                                               score.AttemptCount));
 }
 
 void SpokenResults::SayScore()
 {
-    form_.speech->SpeakText(scoreSentence());
+    controls_.speakText(scoreSentence());
 }
 
 void SpokenResults::speakCourseResult(const course::CourseResult& result)
@@ -100,17 +97,17 @@ void SpokenResults::speakLater(const QString& sentence)
         return;
     // A pause after the last sound first: the learner is still writing the
     // last character heard, and a voice at once would talk over it.
-    const audio::AudioEngine& engine = form_.audio();
+    const audio::AudioEngine& engine = controls_.audio();
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t end = engine.timelineEnd();
     const auto lastSound = end > 0 ? std::max(now, engine.heardTime(end)) : now;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastSound - now).count() + kResultPauseMs;
-    QTimer::singleShot(int(wait), this, [this, sentence] { form_.speech->SpeakText(sentence); });
+    QTimer::singleShot(int(wait), this, [this, sentence] { controls_.speakText(sentence); });
 }
 
 QString SpokenResults::scoreSentence() const
 {
-    const ScoreBoard& score = *form_.scoreBoard;
+    const ScoreBoard& score = controls_.testScore();
     return ScoreSentence(score.CorrectCount, score.AttemptCount);
 }
 

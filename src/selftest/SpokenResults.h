@@ -7,15 +7,13 @@
 
 class QAction;
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::course {
 struct CourseResult;
 }
 
 namespace ditmora::selftest {
+
+class SelfTestControls;
 
 // Spoken results, for practising without looking at the screen: after each
 // answer of a self test the speech engine says the verdict and, if asked for,
@@ -28,7 +26,8 @@ public:
     // Silence between the last sound of a session or a drill and its result.
     static constexpr int kResultPauseMs = 1000;
 
-    explicit SpokenResults(ui::FormMain& form);
+    // Without a parent the caller owns it.
+    explicit SpokenResults(SelfTestControls& controls, QObject* parent = nullptr);
 
     bool speaksVerdict() const;
     bool speaksScore() const;
@@ -56,7 +55,7 @@ private:
     void save() const;
     QString scoreSentence() const;
 
-    ui::FormMain& form_;
+    SelfTestControls& controls_;
     QAction* verdictAction_ = nullptr;
     QAction* scoreAction_ = nullptr;
 };

@@ -1,13 +1,18 @@
 #include "selftest/TestMode.h"
 
 #include "player/ItemPlayer.h"
-#include "player/SetDispatcher.h"
 #include "selftest/PanelColors.h"
 #include "selftest/ScoreBoard.h"
-#include "ui/Display.h"
-#include "ui/FormMain.h"
+#include "selftest/SelfTestControls.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 namespace ditmora::selftest {
 
@@ -18,119 +23,119 @@ constexpr int kTestPanelHeight = 420;
 
 }  // namespace
 
-TestMode::TestMode(ui::FormMain& form) : QObject(&form), form_(form)
+TestMode::TestMode(SelfTestControls& controls, QObject* parent) : QObject(parent), controls_(controls)
 {
-    connect(form.ToggleSelfTest, &QPushButton::toggled, this, &TestMode::ToggleSelfTestClick);
+    connect(controls.selfTestToggle(), &QPushButton::toggled, this, &TestMode::ToggleSelfTestClick);
     // The field is enabled before a run starts, so it can take the focus and the
     // first answer can be typed while the first item sounds.
-    connect(form.ToggleBoxStartTest, &QPushButton::toggled, this, [this] {
+    connect(controls.startTestToggle(), &QPushButton::toggled, this, [this] {
         ToggleBoxStartTestChange();
         ToggleBoxStartTestClick();
     });
-    for (QCheckBox* box : {form.ChkListenError, form.ChkRetry, form.ChkAutoEnter, form.ChkBigDisplay,
-                           form.ChkQuestionMark})
-        connect(box, &QCheckBox::toggled, &form, &ui::FormMain::Setfocusontext);
+    for (QCheckBox* box : {controls.listenErrorCheck(), controls.retryCheck(), controls.autoEnterCheck(), controls.bigDisplayCheck(),
+                           controls.questionMarkCheck()})
+        connect(box, &QCheckBox::toggled, this, [this] { controls_.focusAnswerBox(); });
 }
 
 void TestMode::ToggleSelfTestClick()
 {
-    player::ItemPlayer& player = *form_.itemPlayer;
+    player::ItemPlayer& player = controls_.itemPlayback();
     player.StopPlayback();
-    const bool on = form_.ToggleSelfTest->isChecked();
+    const bool on = controls_.selfTestToggle()->isChecked();
     if (on)
         enterMode();
     else
         leaveMode();
 
-    form_.GroupBoxTest->setVisible(on);
-    form_.TimerDone = true;
-    form_.BtnPlayText->setEnabled(!on);
-    form_.EditText->setEnabled(!on);
-    form_.BtnPlaySelected->setEnabled(!on);
+    controls_.testBox()->setVisible(on);
+    controls_.setTimerDone(true);
+    controls_.playTextButton()->setEnabled(!on);
+    controls_.typedText()->setEnabled(!on);
+    controls_.playSetButton()->setEnabled(!on);
     // The played characters are not shown during a test; afterwards the text
     // shows again, whatever the box said before.
-    form_.ChkHideText->setChecked(on);
-    form_.ChkHideText->setEnabled(!on);
-    for (QWidget* w : {static_cast<QWidget*>(form_.ChkFullScreen), static_cast<QWidget*>(form_.SpinEditRpt),
-                       static_cast<QWidget*>(form_.SpinEditSeparation), static_cast<QWidget*>(form_.GroupBoxRpt)})
+    controls_.hideTextCheck()->setChecked(on);
+    controls_.hideTextCheck()->setEnabled(!on);
+    for (QWidget* w : {static_cast<QWidget*>(controls_.fullScreenCheck()), static_cast<QWidget*>(controls_.repeatSpin()),
+                       static_cast<QWidget*>(controls_.separationSpin()), static_cast<QWidget*>(controls_.repeatModeBox())})
         w->setEnabled(!on);
     player.SetPlayingState(false);
-    form_.ChkDitDah->setEnabled(!on);
-    form_.StaticTextDitDah->setVisible(!on && form_.ChkDitDah->isChecked());
+    controls_.ditDahCheck()->setEnabled(!on);
+    controls_.ditDahLine()->setVisible(!on && controls_.ditDahCheck()->isChecked());
     player.StopPlayback();
 }
 
 void TestMode::enterMode()
 {
     // Text files are not tested.
-    form_.RadioButtonFile->setEnabled(false);
-    if (form_.RadioButtonFile->isChecked())
-        form_.RadioButtonRndTest->setChecked(true);
-    form_.ToggleSelfTest->setText(QStringLiteral("End Test"));
-    form_.ToggleSelfTest->setToolTip(QStringLiteral("End Test"));
+    controls_.fileSetRadio()->setEnabled(false);
+    if (controls_.fileSetRadio()->isChecked())
+        controls_.randomSetRadio()->setChecked(true);
+    controls_.selfTestToggle()->setText(QStringLiteral("End Test"));
+    controls_.selfTestToggle()->setToolTip(QStringLiteral("End Test"));
 
     // Unchecking "Confuse" lets it give back the Repeat and Separation it had
     // taken, so what is kept below are the user's own values.
-    keptConfused_ = form_.ChkConfused->isChecked();
-    form_.ChkConfused->setChecked(false);
-    form_.ChkConfused->setEnabled(false);
-    keptRepeat_ = form_.SpinEditRpt->value();
-    keptSeparation_ = form_.SpinEditSeparation->value();
+    keptConfused_ = controls_.confuseCheck()->isChecked();
+    controls_.confuseCheck()->setChecked(false);
+    controls_.confuseCheck()->setEnabled(false);
+    keptRepeat_ = controls_.repeatSpin()->value();
+    keptSeparation_ = controls_.separationSpin()->value();
     // Each item once, and no pause after it: the answer phase follows at once.
-    form_.SpinEditRpt->setValue(1);
-    form_.SpinEditSeparation->setValue(0);
-    form_.ChkFullScreen->setChecked(false);
+    controls_.repeatSpin()->setValue(1);
+    controls_.separationSpin()->setValue(0);
+    controls_.fullScreenCheck()->setChecked(false);
 
-    form_.BtnSelectDone->click();
-    form_.GroupBoxCusContainer->hide();
+    controls_.selectDoneButton()->click();
+    controls_.customPanel()->hide();
 
-    form_.display->setPanelHeight(kTestPanelHeight);
-    form_.scoreBoard->BtnResetScoreClick();
+    controls_.setPanelHeight(kTestPanelHeight);
+    controls_.testScore().BtnResetScoreClick();
 }
 
 void TestMode::leaveMode()
 {
-    form_.ToggleSelfTest->setText(QStringLiteral("Self Test"));
-    form_.ToggleSelfTest->setToolTip(QStringLiteral("Begin your challenge"));
-    form_.display->setPanelHeight(ui::FormMain::NormalPanelHeight);
-    form_.SpinEditRpt->setValue(keptRepeat_);
-    form_.SpinEditSeparation->setValue(keptSeparation_);
-    form_.ChkConfused->setChecked(keptConfused_);
-    form_.ChkConfused->setEnabled(true);
+    controls_.selfTestToggle()->setText(QStringLiteral("Self Test"));
+    controls_.selfTestToggle()->setToolTip(QStringLiteral("Begin your challenge"));
+    controls_.setPanelHeight(controls_.normalPanelHeight());
+    controls_.repeatSpin()->setValue(keptRepeat_);
+    controls_.separationSpin()->setValue(keptSeparation_);
+    controls_.confuseCheck()->setChecked(keptConfused_);
+    controls_.confuseCheck()->setEnabled(true);
     // Ends a run that is still going.
-    form_.ToggleBoxStartTest->setChecked(false);
-    form_.RadioButtonFile->setEnabled(true);
+    controls_.startTestToggle()->setChecked(false);
+    controls_.fileSetRadio()->setEnabled(true);
 }
 
 void TestMode::ToggleBoxStartTestChange()
 {
-    form_.EditSelfTest->setEnabled(form_.ToggleBoxStartTest->isChecked());
+    controls_.answerBox()->setEnabled(controls_.startTestToggle()->isChecked());
 }
 
 void TestMode::ToggleBoxStartTestClick()
 {
-    QPushButton* go = form_.ToggleBoxStartTest;
+    QPushButton* go = controls_.startTestToggle();
     if (go->isChecked()) {
         go->setText(QStringLiteral("||"));
         keptStartHint_ = go->toolTip();
         go->setToolTip(QStringLiteral("Stop test"));
-        setFontColor(form_.PanelTestResult, kPanelWhite);
-        form_.PanelTestResult->setText(QStringLiteral("Please type in"));
-        form_.Setfocusontext();
+        setFontColor(controls_.testResultPanel(), kPanelWhite);
+        controls_.testResultPanel()->setText(QStringLiteral("Please type in"));
+        controls_.focusAnswerBox();
         // Returns when the run is over: a release of "Go" runs nested inside it.
-        form_.setDispatcher->PlaySelectedSet();
+        controls_.playSelectedSet();
     } else {
-        form_.Timer2->setEnabled(false);
+        controls_.setAnswerTimerRunning(false);
         // An answer being awaited ends now and is not counted.
-        form_.TimerDone = true;
+        controls_.setTimerDone(true);
         go->setToolTip(keptStartHint_);
         go->setText(QStringLiteral("Go"));
-        form_.PanelTestResult->setText(QStringLiteral("Ready?"));
-        setFontColor(form_.PanelTestResult, kPanelYellow);
-        form_.itemPlayer->StopPlayback();
+        controls_.testResultPanel()->setText(QStringLiteral("Ready?"));
+        setFontColor(controls_.testResultPanel(), kPanelYellow);
+        controls_.itemPlayback().StopPlayback();
     }
     // The next run numbers its answers on from the rows already listed.
-    form_.scoreBoard->AttemptCount = form_.scoreBoard->resultRows();
+    controls_.testScore().AttemptCount = controls_.testScore().resultRows();
 }
 
 }  // namespace ditmora::selftest

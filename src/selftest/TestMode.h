@@ -5,11 +5,9 @@
 
 class QCheckBox;
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::selftest {
+
+class SelfTestControls;
 
 // Self-test mode and test runs: "Self Test" turns the window into a copying exam
 // and gives back the user's own settings afterwards; "Go" runs the chosen random
@@ -17,7 +15,7 @@ namespace ditmora::selftest {
 class TestMode : public QObject {
     Q_OBJECT
 public:
-    explicit TestMode(ui::FormMain& form);
+    TestMode(SelfTestControls& controls, QObject* parent);
 
     // Enters or leaves the mode, following the toggle's state.
     void ToggleSelfTestClick();
@@ -30,7 +28,7 @@ private:
     void enterMode();
     void leaveMode();
 
-    ui::FormMain& form_;
+    SelfTestControls& controls_;
     // The user's own settings, kept while the mode is on.
     bool keptConfused_ = false;
     int keptRepeat_ = 1;

@@ -2,7 +2,9 @@
 
 #include "audio/AudioEngine.h"
 #include "speech/DeviceChoice.h"
-#include "ui/FormMain.h"
+#include "speech/SpeechControls.h"
+
+#include <QLabel>
 
 namespace ditmora::speech {
 
@@ -10,23 +12,23 @@ QString Speech::AudioOutputName() const
 {
     // Speech plays through the mixer, so the device it speaks on is the one the
     // mixer plays on.
-    return QString::fromStdString(form_.audio().outputName());
+    return QString::fromStdString(controls_.audio().outputName());
 }
 
 void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
 {
-    audio::AudioEngine& engine = form_.audio();
+    audio::AudioEngine& engine = controls_.audio();
 
     // 1.-4. The headset picture shows when a device up to and including the first
     //       one whose name says "head" is present; names after it are not read.
-    form_.imgHeadP->hide();
+    controls_.headsetPicture()->hide();
     QStringList reported;
     for (int i = 0; i < engine.deviceCount(); ++i)
         reported << QString::fromStdString(engine.deviceName(i));
     const DeviceScan scan = scanDevices(reported);
     DeviceNames = scan.names;
-    form_.imgHeadP->setVisible(scan.headset);
-    form_.imgHeadP1->setVisible(form_.imgHeadP->isHidden());
+    controls_.headsetPicture()->setVisible(scan.headset);
+    controls_.speakerPicture()->setVisible(controls_.headsetPicture()->isHidden());
 
     // 5. The rest of a character still sounding would be lost in a switch of
     //    device anyway; stopping it lets the player's wait end at once.
@@ -61,14 +63,14 @@ void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
     QString toolTip = index >= 0 ? reported[index] : outputName;
     if (toolTip.isEmpty())
         toolTip = QStringLiteral("default");
-    form_.imgHeadP->setToolTip(toolTip);
-    form_.imgHeadP1->setToolTip(toolTip);
+    controls_.headsetPicture()->setToolTip(toolTip);
+    controls_.speakerPicture()->setToolTip(toolTip);
 
     // 11. Something is playing: the character that step 5 cut off plays again,
     //     whole, on the new output, and the player carries on after it. (When
     //     nothing was cut off there is nothing to play again: a character already
     //     heard is not repeated.)
-    if (toneWasBusy && !form_.StopRequested)
+    if (toneWasBusy && !controls_.stopRequested())
         engine.tone().runAgain();
 }
 

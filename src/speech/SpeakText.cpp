@@ -2,8 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "common/EventWait.h"
-#include "player/ItemPlayer.h"
-#include "ui/FormMain.h"
+#include "speech/SpeechControls.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -27,9 +26,9 @@ void Speech::SpeakText(const QString& text)
         return;  // nothing to wait for
 
     // Speech begins after what the tone voice still has to play, never over it.
-    form_.itemPlayer->WaitUntilHeard();
+    controls_.waitUntilToneHeard();
 
-    audio::AudioEngine& engine = form_.audio();
+    audio::AudioEngine& engine = controls_.audio();
     engine.noise().pause();
     // A tone that is no longer busy is only finishing its tail, which the speech
     // is placed after; pausing it would drop that tail.
@@ -44,7 +43,7 @@ void Speech::SpeakText(const QString& text)
     limit.setTimerType(Qt::PreciseTimer);
     for (;;) {
         const qint64 remaining = kWaitLimitMs - since.elapsed();
-        if (remaining <= 0 || form_.StopRequested || workerDone())
+        if (remaining <= 0 || controls_.stopRequested() || workerDone())
             break;
         limit.start(int(remaining));
         waitForEvents();

@@ -4,17 +4,19 @@
 #include "audio/SpeechVoice.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeakWorker.h"
-#include "ui/FormMain.h"
+#include "speech/SpeechControls.h"
+
+#include <QCheckBox>
 
 namespace ditmora::speech {
 
-Speech::Speech(ui::FormMain& form)
-    : QObject(&form), form_(form), engine_(EspeakEngine::instance()), voice_(form.audio().speech())
+Speech::Speech(SpeechControls& controls, QObject* parent)
+    : QObject(parent), controls_(controls), engine_(EspeakEngine::instance()), voice_(controls.audio().speech())
 {
-    connect(form.chkVoice, &QCheckBox::toggled, this, &Speech::chkVoiceClick);
+    connect(controls.voiceCheck(), &QCheckBox::toggled, this, &Speech::chkVoiceClick);
     if (!available()) {
-        form.chkVoice->setEnabled(false);
-        form.chkVoice->setToolTip("No speech engine found");
+        controls.voiceCheck()->setEnabled(false);
+        controls.voiceCheck()->setToolTip("No speech engine found");
     }
 }
 
@@ -34,9 +36,9 @@ void Speech::chkVoiceClick()
 {
     // An empty text says nothing and finishes at once; it retires a sentence
     // that may still be sounding.
-    if (form_.chkVoice->isChecked())
+    if (controls_.voiceCheck()->isChecked())
         startWorker(QString());
-    form_.Setfocusontext();
+    controls_.focusAnswerBox();
 }
 
 void Speech::startWorker(const QString& text)

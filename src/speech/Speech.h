@@ -6,10 +6,6 @@
 
 #include <memory>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::audio {
 class SpeechVoice;
 }
@@ -17,6 +13,7 @@ class SpeechVoice;
 namespace ditmora::speech {
 
 class EspeakEngine;
+class SpeechControls;
 class TSpeak;
 
 // Spoken character names. SpeakText returns once the text has been heard, after
@@ -25,7 +22,7 @@ class TSpeak;
 class Speech : public QObject {
     Q_OBJECT
 public:
-    explicit Speech(ui::FormMain& form);
+    Speech(SpeechControls& controls, QObject* parent);
     ~Speech() override;
 
     void SpeakText(const QString& text);
@@ -44,7 +41,7 @@ private:
     void startWorker(const QString& text);
     bool workerDone() const;
 
-    ui::FormMain& form_;
+    SpeechControls& controls_;
     EspeakEngine& engine_;
     audio::SpeechVoice& voice_;
     // The one current worker (SpeechWorker); empty until the first device set-up.

@@ -225,7 +225,7 @@ void makeAccessible(FormMain& form)
     // typing where it was (the score board gives the answer field its focus back).
     form.BtnResetScore->setFocusPolicy(Qt::StrongFocus);
     orderFocus(form);
-    form.spokenResults = new selftest::SpokenResults(form);
+    form.spokenResults = new selftest::SpokenResults(form, &form);
     new WindowKeys(form);
     for (const KeyBinding& b : mainWindowKeys())
         if (auto* w = form.findChild<QWidget*>(QLatin1String(b.control)))

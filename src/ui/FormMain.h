@@ -1,7 +1,11 @@
 #pragma once
 
+#include "custom/CustomControls.h"
+#include "selftest/SelfTestControls.h"
+#include "speech/SpeechControls.h"
 #include "ui/ColorButton.h"
 #include "ui/ProgramTimer.h"
+#include "update/UpdateHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +77,11 @@ class SoundControls;
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
 // to the controls. The flows themselves live with their subsystems.
-class FormMain : public QWidget {
+class FormMain : public QWidget,
+                 public custom::CustomControls,
+                 public selftest::SelfTestControls,
+                 public speech::SpeechControls,
+                 public update::UpdateHost {
     Q_OBJECT
 public:
     explicit FormMain(audio::AudioEngine& audio, QWidget* parent = nullptr);
@@ -81,7 +89,7 @@ public:
 
     static constexpr int NormalPanelHeight = 260;
 
-    audio::AudioEngine& audio() { return audio_; }
+    audio::AudioEngine& audio() override { return audio_; }
 
     // Gives the self-test answer box the keyboard focus when it can take it.
     void Setfocusontext();
@@ -268,6 +276,85 @@ public:
     ProgramTimer* Timer2 = nullptr;  // pauses and the answer timeout
     ProgramTimer* Timer3 = nullptr;  // housekeeping, 30 ms
     ProgramTimer* Timer4 = nullptr;  // answer countdown, 1 s
+
+    // --- What the flows read and call (FormMainFlows.cpp) ---------------------------
+    QWidget* dialogParent() override { return this; }
+    bool stopRequested() const override { return StopRequested; }
+    void setStopRequested(bool stop) override { StopRequested = stop; }
+
+    player::SelectionList& selectionList() override;
+    QGroupBox* customPanel() override { return GroupBoxCusContainer; }
+    CheckGroup* customPage() override { return CheckGroupCustom; }
+    CheckGroup* selectedView() override { return CheckGroupSelected; }
+    QComboBox* pageChoice() override { return CmbCustomManager; }
+    ArrowButton* previousPageArrow() override { return Arrow1; }
+    ArrowButton* nextPageArrow() override { return Arrow2; }
+    QCheckBox* showSelectedCheck() override { return ChkShowSelected; }
+    QCheckBox* prelistenCheck() override { return ChkPreLsn; }
+    QCheckBox* confuseCheck() override { return ChkConfused; }
+    QPushButton* clearSelectedButton() override { return BtnClearSelected; }
+    QPushButton* selectDoneButton() override { return BtnSelectDone; }
+    QCheckBox* randomCustomCheck() override { return ChkCustom; }
+    QCheckBox* sequenceCustomCheck() override { return ChkSeqCustom; }
+    QCheckBox* hideTextCheck() override { return ChkHideText; }
+    QSpinBox* repeatSpin() override { return SpinEditRpt; }
+    QSpinBox* separationSpin() override { return SpinEditSeparation; }
+    void playPlain(const QString& text) override;
+
+    QCheckBox* voiceCheck() override { return chkVoice; }
+    QLabel* headsetPicture() override { return imgHeadP; }
+    QLabel* speakerPicture() override { return imgHeadP1; }
+    void waitUntilToneHeard() override;
+    void focusAnswerBox() override { Setfocusontext(); }
+
+    QPushButton* selfTestToggle() override { return ToggleSelfTest; }
+    QPushButton* startTestToggle() override { return ToggleBoxStartTest; }
+    QGroupBox* testBox() override { return GroupBoxTest; }
+    QGroupBox* testAnswerBox() override { return GroupBoxTestIO; }
+    QLineEdit* answerBox() override { return EditSelfTest; }
+    QSpinBox* answerWaitSpin() override { return SpinEditTestWait; }
+    QPushButton* repeatButton() override { return BtnF7; }
+    QLabel* testResultPanel() override { return PanelTestResult; }
+    QCheckBox* showResultsCheck() override { return ChkShowResults; }
+    QCheckBox* listenErrorCheck() override { return ChkListenError; }
+    QCheckBox* retryCheck() override { return ChkRetry; }
+    QCheckBox* autoEnterCheck() override { return ChkAutoEnter; }
+    QCheckBox* bigDisplayCheck() override { return ChkBigDisplay; }
+    QCheckBox* questionMarkCheck() override { return ChkQuestionMark; }
+    QGroupBox* scoreBox() override { return GroupBoxScore; }
+    QLabel* scorePanel() override { return PanelScore; }
+    QPushButton* resetScoreButton() override { return BtnResetScore; }
+    QTableWidget* resultsTable() override { return StringGrid1; }
+    QLabel* bigText() override { return StaticTextShow; }
+    QLabel* ditDahLine() override { return StaticTextDitDah; }
+    QCheckBox* ditDahCheck() override { return ChkDitDah; }
+    QCheckBox* fullScreenCheck() override { return ChkFullScreen; }
+    QSpinBox* speedSpin() override { return SpinEditSpeed; }
+    QGroupBox* repeatModeBox() override { return GroupBoxRpt; }
+    QSlider* pitchSlider() override { return TrackBarPitch; }
+    QLineEdit* typedText() override { return EditText; }
+    QPushButton* playTextButton() override { return BtnPlayText; }
+    QPushButton* playSetButton() override { return BtnPlaySelected; }
+    QRadioButton* randomSetRadio() override { return RadioButtonRndTest; }
+    QRadioButton* sequenceSetRadio() override { return RadioButtonSeqTest; }
+    QRadioButton* fileSetRadio() override { return RadioButtonFile; }
+    QList<QCheckBox*> randomSetChecks() override;
+    QMenu* spokenResultsMenu() override;
+    course::CourseMenu* courseMenu() override;
+    bool timerDone() const override { return TimerDone; }
+    void setTimerDone(bool done) override { TimerDone = done; }
+    void setAnswerTimerRunning(bool on) override { Timer2->setEnabled(on); }
+    void setAnswerTimeout(int ms) override { Timer2->setInterval(ms); }
+    QTimer* countdownTimer() override { return Timer4; }
+    void setCountdownRunning(bool on) override { Timer4->setEnabled(on); }
+    void setPanelHeight(int px) override;
+    int normalPanelHeight() const override { return NormalPanelHeight; }
+    player::ItemPlayer& itemPlayback() override { return *itemPlayer; }
+    void playSelectedSet() override;
+    void speakText(const QString& text) override;
+    selftest::ScoreBoard& testScore() override { return *scoreBoard; }
+    selftest::SelfTestLog* testLog() override { return selfTestLog; }
+    selftest::SpokenResults& testSpokenResults() override { return *spokenResults; }
 
 signals:
     // Emitted for a mouse click on the window's own background.

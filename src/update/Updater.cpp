@@ -2,9 +2,9 @@
 
 #include "app/DataFolder.h"
 #include "audio/Beep.h"
-#include "ui/FormMain.h"
 #include "ui/FrmUpdate.h"
 #include "update/Download.h"
+#include "update/UpdateHost.h"
 #include "update/VersionFile.h"
 
 #include <QFile>
@@ -12,10 +12,10 @@
 
 namespace ditmora::update {
 
-Updater::Updater(ui::FormMain& form, UpdateSettings settings)
-    : QObject(&form), form_(form), settings_(std::move(settings))
+Updater::Updater(UpdateHost& host, UpdateSettings settings)
+    : QObject(host.dialogParent()), host_(host), settings_(std::move(settings))
 {
-    frmUpdate = new ui::FrmUpdate(settings_, form.audio(), &form);
+    frmUpdate = new ui::FrmUpdate(settings_, host.audio(), host.dialogParent());
 }
 
 bool Updater::CheckForNewVersion(const std::string& own)
@@ -32,7 +32,7 @@ bool Updater::CheckForNewVersion(const std::string& own)
     QFile file(path);
     // A version file that cannot be read back counts as a failed download.
     if (!DownloadUrlToFile(settings_.versionFileUrl(), path, limits) || !file.open(QIODevice::ReadOnly)) {
-        audio::beep(form_.audio());
+        audio::beep(host_.audio());
         return false;
     }
     const QByteArray bytes = file.read(qint64(kVersionFileMaxBytes));
@@ -45,7 +45,7 @@ void Updater::askToUpdate()
     // The server's text goes into captions only, which never read markup.
     const QString latest = QString::fromUtf8(LatestVersion.data(), qsizetype(LatestVersion.size()));
     QMessageBox box(QMessageBox::Question, "New version " + latest + " avalaible", "Do you wish to download it now?",
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, &form_);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, host_.dialogParent());
     box.setObjectName("MessageBox");
     box.setTextFormat(Qt::PlainText);
     if (box.exec() == QMessageBox::Yes) {

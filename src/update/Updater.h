@@ -6,11 +6,12 @@
 #include <string>
 
 namespace ditmora::ui {
-class FormMain;
 class FrmUpdate;
 }
 
 namespace ditmora::update {
+
+class UpdateHost;
 
 // The version check at start and the offer to update: asks the server for the
 // latest release once, and lets the housekeeping tick offer it once.
@@ -18,7 +19,7 @@ class Updater : public QObject {
     Q_OBJECT
 public:
     // Creates the update dialog, owned by the window like every dialog.
-    Updater(ui::FormMain& form, UpdateSettings settings);
+    Updater(UpdateHost& host, UpdateSettings settings);
 
     // The release the server names; the program's own version until a version
     // file has been read.
@@ -37,7 +38,7 @@ public:
     void askToUpdate();
 
 private:
-    ui::FormMain& form_;
+    UpdateHost& host_;
     UpdateSettings settings_;
 };
 
