@@ -36,3 +36,7 @@ set(DITMORA_BESIDE_render player course)
 
 # Floors whose folders include no Qt header at all.
 set(DITMORA_FLOORS_WITHOUT_QT ground)
+
+# Headers that only their own floor includes, not even a floor above: the main
+# window is reached through the narrow interfaces it implements.
+set(DITMORA_FLOOR_PRIVATE ui/FormMain.h)

@@ -81,6 +81,7 @@ class Floors:
             if name not in order:
                 raise FloorMapError(f"{origin}: DITMORA_FLOORS_WITHOUT_QT names no floor {name}")
             self.without_qt.add(order.index(name) + 1)
+        self.private = set(values.get("DITMORA_FLOOR_PRIVATE", []))
         cycle = self._cycle()
         if cycle:
             raise FloorMapError(
@@ -112,16 +113,19 @@ class Floors:
         number = self.floor_of[folder]
         return f"floor {number} ({self.names[number - 1]})"
 
-    def judge(self, source, target):
-        """Why `source` may not include `target`, or None when it may."""
+    def judge(self, source, target, header=""):
+        """Why `source` may not include `header` of folder `target`, or None when it may."""
         if source == target:
             return None
         low, high = self.floor_of[target], self.floor_of[source]
-        if low < high:
-            return None
         if low > high:
             return (f"{source} is on {self.describe(source)}, {target} on "
                     f"{self.describe(target)}: an include must run down")
+        if low < high:
+            if header in self.private:
+                return (f"{header} is private to {self.describe(target)}; "
+                        f"{source} is on {self.describe(source)}")
+            return None
         if target in self.beside.get(source, ()):
             return None
         allowed = ", ".join(sorted(self.beside.get(source, ()))) or "none"
@@ -206,7 +210,7 @@ def scan(root, floors):
                 placed = folder_of_include(src, directory, quote, header)
                 if placed:
                     target, written = placed
-                    reason = floors.judge(source, target)
+                    reason = floors.judge(source, target, written)
                     if reason:
                         violations.append(Violation(shown, number, written, reason))
                 elif (floors.floor_of[source] in floors.without_qt

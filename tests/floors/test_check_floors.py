@@ -23,6 +23,7 @@ set(DITMORA_FLOOR_logic low high
 set(DITMORA_FLOOR_top app)
 set(DITMORA_BESIDE_high low)
 set(DITMORA_FLOORS_WITHOUT_QT ground)
+set(DITMORA_FLOOR_PRIVATE low/Hub.h)
 """
 
 
@@ -48,6 +49,7 @@ def run_check(root):
 
 # Every folder has one header, so any include of "<folder>/X.h" resolves.
 HEADERS = {f"src/{folder}/X.h": "#pragma once\n" for folder in ("base", "low", "high", "other", "app")}
+HEADERS["src/low/Hub.h"] = "#pragma once\n"
 
 
 class IncludeCases(unittest.TestCase):
@@ -77,6 +79,10 @@ class IncludeCases(unittest.TestCase):
         ("commented out", "src/base/A.cpp",
          '// #include "app/X.h"\n/* #include "app/X.h"\n#include "app/X.h" */\n', 0, []),
         ("a generated header without a folder", "src/base/A.cpp", '#include "Version.h"\n', 0, []),
+        ("a private header from the floor above", "src/app/A.cpp", '#include "low/Hub.h"\n', 1,
+         ["src/app/A.cpp:1:", "low/Hub.h is private to floor 2 (logic)", "floor 3 (top)"]),
+        ("a private header beside it", "src/high/A.cpp", '#include "low/Hub.h"\n', 0, []),
+        ("a private header in its own folder", "src/low/A.cpp", '#include "Hub.h"\n', 0, []),
     ]
 
     def test_cases(self):
