@@ -208,6 +208,8 @@ def scan(root, floors):
                     continue
                 quote, header = match.groups()
                 placed = folder_of_include(src, directory, quote, header)
+                if placed and placed[0] not in floors.floor_of:
+                    continue  # a folder without a floor, reported once above
                 if placed:
                     target, written = placed
                     reason = floors.judge(source, target, written)

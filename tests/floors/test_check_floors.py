@@ -116,7 +116,8 @@ class MapAndBaseline(unittest.TestCase):
 
     def test_a_new_folder_must_be_placed(self):
         with tempfile.TemporaryDirectory() as root:
-            make_tree(root, {**HEADERS, "src/band/Band.h": '#include "base/X.h"\n'})
+            make_tree(root, {**HEADERS, "src/band/Band.h": '#include "base/X.h"\n',
+                             "src/app/A.cpp": '#include "band/Band.h"\n'})
             status, report = run_check(root)
             self.assertEqual(status, 1)
             self.assertIn("src/band: this folder has no floor", report)
