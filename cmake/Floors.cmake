@@ -11,13 +11,13 @@
 #   windows   the main window and each practice window
 #   widgets   small shared widgets
 #   logic     what the windows run: players, self test, course, history, keying, render
-#   services  audio engine, speech engine
+#   services  audio engine, speech engine, the settings file
 #   ground    the Morse table and both syntheses, plain helpers: no Qt
 
 set(DITMORA_FLOORS ground services logic widgets windows app)
 
 set(DITMORA_FLOOR_ground common morse)
-set(DITMORA_FLOOR_services audio speech)
+set(DITMORA_FLOOR_services audio speech settings)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
 set(DITMORA_FLOOR_widgets)
 set(DITMORA_FLOOR_windows ui)
