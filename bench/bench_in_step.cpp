@@ -193,6 +193,50 @@ struct StepRun {
     SteadyTime heardByEngine;
 };
 
+// 3: the first character after a rest: from the click to its first sample heard.
+void firstAfterRest(ui::FormMain& form, audio::AudioEngine& engine, TapCapture& tap, ServerRecording& server,
+                    bool recording, int rounds, const std::vector<std::int64_t>& exact)
+{
+    form.ChkDitDah->setChecked(false);
+    form.SpinEditRpt->setValue(1);
+    form.EditText->setText("E");
+    std::vector<double> toStart, toStartServer;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer wait;
+        wait.start();
+        while (!audio::EngineProbe(engine).resting() && wait.elapsed() < 20000)
+            waitFor(50);
+        if (!audio::EngineProbe(engine).resting()) {
+            std::printf("the output did not rest\n");
+            break;
+        }
+        waitFor(300 + 37 * round);
+        const std::size_t before = recording ? server.samples().size() : 0;
+        const std::int64_t clickFrame = engine.now();
+        const SteadyTime click = SteadyClock::now();
+        form.BtnPlayText->click();
+        waitFor(500);
+        // The character begins one unit of silence (and the attack up to the
+        // mark level) before its first mark: as far as in the exact rendering.
+        const std::int64_t lead = exact.empty() ? 0 : exact[0];
+        std::int64_t first = 0;
+        const auto mixed = markOnsets(tap.from(clickFrame, &first));
+        if (!mixed.empty())
+            toStart.push_back(ms(engine.heardTime(first + mixed[0] - lead) - click));
+        if (recording) {
+            const std::vector<std::int16_t> all = server.samples();
+            std::vector<std::int16_t> after(all.begin() + std::ptrdiff_t(before), all.end());
+            const auto onsets = markOnsets(after);
+            if (!onsets.empty())
+                toStartServer.push_back(ms(server.timeOf(std::int64_t(before) + onsets[0] - lead) - click));
+        }
+    }
+    std::printf(" first character after the output rested (%d rounds), click to its first sample heard:\n", rounds);
+    print("  by the engine's heard time", bench::stats(toStart));
+    if (recording)
+        print("  by the recording", bench::stats(toStartServer));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -298,43 +342,6 @@ int main(int argc, char** argv)
     }
 
     // --- 3: the first character after a rest ---------------------------------------
-    form.ChkDitDah->setChecked(false);
-    form.SpinEditRpt->setValue(1);
-    form.EditText->setText("E");
-    std::vector<double> toStart, toStartServer;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer wait;
-        wait.start();
-        while (!audio::EngineProbe(engine).resting() && wait.elapsed() < 20000)
-            waitFor(50);
-        if (!audio::EngineProbe(engine).resting()) {
-            std::printf("the output did not rest\n");
-            break;
-        }
-        waitFor(300 + 37 * round);
-        const std::size_t before = recording ? server.samples().size() : 0;
-        const std::int64_t clickFrame = engine.now();
-        const SteadyTime click = SteadyClock::now();
-        form.BtnPlayText->click();
-        waitFor(500);
-        // The character begins one unit of silence (and the attack up to the
-        // mark level) before its first mark: as far as in the exact rendering.
-        const std::int64_t lead = exact.empty() ? 0 : exact[0];
-        std::int64_t first = 0;
-        const auto mixed = markOnsets(tap.from(clickFrame, &first));
-        if (!mixed.empty())
-            toStart.push_back(ms(engine.heardTime(first + mixed[0] - lead) - click));
-        if (recording) {
-            const std::vector<std::int16_t> all = server.samples();
-            std::vector<std::int16_t> after(all.begin() + std::ptrdiff_t(before), all.end());
-            const auto onsets = markOnsets(after);
-            if (!onsets.empty())
-                toStartServer.push_back(ms(server.timeOf(std::int64_t(before) + onsets[0] - lead) - click));
-        }
-    }
-    std::printf(" first character after the output rested (%d rounds), click to its first sample heard:\n", rounds);
-    print("  by the engine's heard time", bench::stats(toStart));
-    if (recording)
-        print("  by the recording", bench::stats(toStartServer));
+    firstAfterRest(form, engine, tap, server, recording, rounds, exact);
     return 0;
 }
