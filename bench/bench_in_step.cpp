@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     // A newly opened stream may take a while before the server pulls it.
     waitFor(2500);
     std::printf("Audio: driver %s, output open: %s, blocks of %d frames, parec latency %d ms\n", driver.c_str(),
-                engine.lastError().empty() ? "yes" : "no", engine.outputBlockFrames(), parecMs);
+                engine.lastError().empty() ? "yes" : "no", audio::EngineProbe(engine).outputBlockFrames(), parecMs);
 
     // --- 1 and 2: a recorded run -------------------------------------------------
     TapCapture tap(engine);

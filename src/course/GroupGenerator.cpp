@@ -1,6 +1,7 @@
 #include "course/GroupGenerator.h"
 
 #include "morse/MorseTable.h"
+#include "morse/Timing.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ namespace ditmora::course {
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = morse::kSampleRateHz;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morse/MorseTable.h"
+#include "morse/Timing.h"
 
 #include <cstdint>
 #include <string>
@@ -69,7 +70,7 @@ struct KeyedCharacter {
 class KeyingTimeline {
 public:
     // origin: the sample position of the first rising edge.
-    explicit KeyingTimeline(StandardSpeed speed, int sampleRate = 22050, double origin = 0.0);
+    explicit KeyingTimeline(StandardSpeed speed, int sampleRate = kSampleRateHz, double origin = 0.0);
 
     // Appends a character, after the gap that is due (none before the first).
     // A word without code adds no tone and no gap.

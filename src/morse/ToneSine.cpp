@@ -1,5 +1,7 @@
 #include "morse/ToneSine.h"
 
+#include "morse/Timing.h"
+
 #include <cmath>
 #include <limits>
 
@@ -48,7 +50,7 @@ void sinCos(long double x, double& s, double& c)
 
 long double toneArgument(std::int64_t i, double omega, double phase)
 {
-    return static_cast<long double>(i) / 22050.0L * static_cast<long double>(omega)
+    return static_cast<long double>(i) / static_cast<long double>(kSampleRateHz) * static_cast<long double>(omega)
            + static_cast<long double>(phase);
 }
 
@@ -63,7 +65,7 @@ ToneSine::ToneSine(double omega)
     : omega_(omega)
 {
     setPhase(0.0);
-    const long double step = static_cast<long double>(omega) / 22050.0L;
+    const long double step = static_cast<long double>(omega) / static_cast<long double>(kSampleRateHz);
     for (int k = 0; k < kBlock; ++k)
         sinCos(k * step, sinStep_[static_cast<std::size_t>(k)], cosStep_[static_cast<std::size_t>(k)]);
 }
@@ -77,7 +79,7 @@ void ToneSine::setPhase(double phase)
 
 bool ToneSine::covers(std::int64_t lastSample) const
 {
-    const long double largest = std::fabs(static_cast<long double>(lastSample) / 22050.0L
+    const long double largest = std::fabs(static_cast<long double>(lastSample) / static_cast<long double>(kSampleRateHz)
                                           * static_cast<long double>(omega_))
                                 + std::fabs(static_cast<long double>(phase_));
     return largest < kMaxArgument;  // false for NaN too

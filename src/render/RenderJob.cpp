@@ -6,6 +6,7 @@
 #include "render/RenderMixer.h"
 #include "render/SampleSink.h"
 #include "render/SpeechSource.h"
+#include "morse/Timing.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ namespace ditmora::render {
 namespace {
 
 // Progress is reported about every this many frames (a second of sound).
-constexpr std::int64_t kProgressFrames = 22050;
+constexpr std::int64_t kProgressFrames = morse::kSampleRateHz;  // a second
 
 // Passes blocks on to the real sink and reports progress on the way.
 class ProgressSink : public SampleSink {

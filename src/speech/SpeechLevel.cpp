@@ -1,5 +1,7 @@
 #include "speech/SpeechLevel.h"
 
+#include "morse/Timing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@ namespace {
 constexpr double kTarget = 3.0 * SpeechLevel::kCeiling;
 constexpr double kMaxGain = 31.6;  // 30 dB: quiet sounds are not raised further
 // Per sample, for a release of 10 ms at 22050 Hz.
-const double kRelease = std::exp(-1.0 / (0.010 * 22050.0));
+const double kRelease = std::exp(-1.0 / (0.010 * morse::kSampleRateHz));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/ExportAudioWindow.h"
 
 #include "app/WindowPlacement.h"
+#include "morse/Timing.h"
 #include "settings/SettingsFile.h"
 #include "ui/AccessibleResult.h"
 
@@ -41,7 +42,7 @@ W* named(const char* name, const QString& accessible, Args&&... args)
 
 QString durationText(std::int64_t frames)
 {
-    const std::int64_t s = frames / 22050;
+    const std::int64_t s = frames / morse::kSampleRateHz;
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
