@@ -1,6 +1,5 @@
 #pragma once
 
-#include "keying/IambicKeyer.h"
 #include "keying/KeyboardKeys.h"
 #include "settings/Catalogue.h"
 
