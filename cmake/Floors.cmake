@@ -19,7 +19,7 @@ set(DITMORA_FLOORS ground services logic widgets windows app)
 set(DITMORA_FLOOR_ground common morse)
 set(DITMORA_FLOOR_services audio speech settings)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
-set(DITMORA_FLOOR_widgets)
+set(DITMORA_FLOOR_widgets widgets)
 set(DITMORA_FLOOR_windows ui)
 set(DITMORA_FLOOR_app app)
 

@@ -8,12 +8,12 @@
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
 #include "app/Lifecycle.h"
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "render/RenderCommand.h"
 #include "ui/FormMain.h"
 #include "ui/FrmUpdate.h"
-#include "ui/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 #include "update/Updater.h"
 
 #include <QApplication>

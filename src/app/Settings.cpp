@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
 #include "app/DataFolder.h"
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "custom/CustomManager.h"
 #include "player/SelectionList.h"
 #include "settings/Catalogue.h"

@@ -1,6 +1,6 @@
 #include "course/CourseWindow.h"
 
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/JudgedText.h"
 #include "course/LessonIntro.h"
@@ -8,7 +8,7 @@
 #include "course/SpeedControls.h"
 #include "player/SpokenSentence.h"
 #include "settings/SettingsFile.h"
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "course/JudgedText.h"
 
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QStringList>
 

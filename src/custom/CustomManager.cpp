@@ -5,10 +5,10 @@
 #include "custom/CustomPages.h"
 #include "custom/CustomTexts.h"
 #include "player/SelectionList.h"
-#include "ui/ArrowButton.h"
-#include "ui/CheckGroup.h"
-#include "ui/ItemCaption.h"
-#include "ui/Messages.h"
+#include "widgets/ArrowButton.h"
+#include "widgets/CheckGroup.h"
+#include "widgets/ItemCaption.h"
+#include "widgets/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <random>
 
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "audio/SidetoneVoice.h"
 #include "course/KochOrder.h"

@@ -12,10 +12,10 @@
 #include "player/StepScheduler.h"
 #include "selftest/AnswerFlow.h"
 #include "speech/Speech.h"
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
-#include "ui/Messages.h"
+#include "widgets/Messages.h"
 
 #include <QLocale>
 

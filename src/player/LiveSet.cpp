@@ -7,7 +7,7 @@
 #include "stats/LearnerHistory.h"
 #include "ui/Display.h"
 #include "ui/FormMain.h"
-#include "ui/Messages.h"
+#include "widgets/Messages.h"
 
 namespace ditmora::player {
 

@@ -8,7 +8,7 @@
 #include "player/TextRules.h"
 #include "player/WordScript.h"
 #include "ui/FormMain.h"
-#include "ui/Messages.h"
+#include "widgets/Messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "selftest/SelfTestControls.h"
 #include "selftest/SelfTestLog.h"
 #include "selftest/SpokenResults.h"
-#include "ui/Messages.h"
+#include "widgets/Messages.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

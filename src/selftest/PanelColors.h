@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/WinColor.h"
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QPalette>
 #include <QWidget>

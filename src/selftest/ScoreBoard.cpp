@@ -3,7 +3,7 @@
 #include "player/SetRules.h"
 #include "selftest/ScoreRules.h"
 #include "selftest/SelfTestControls.h"
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

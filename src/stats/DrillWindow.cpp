@@ -1,6 +1,6 @@
 #include "stats/DrillWindow.h"
 
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "audio/Beep.h"
 #include "audio/EngineTiming.h"
@@ -11,7 +11,7 @@
 #include "morse/ToneSynth.h"
 #include "settings/SettingsFile.h"
 #include "stats/LearnerHistory.h"
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

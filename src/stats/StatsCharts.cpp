@@ -1,6 +1,6 @@
 #include "stats/StatsCharts.h"
 
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QBarCategoryAxis>
 #include <QHorizontalBarSeries>

@@ -1,6 +1,6 @@
 #include "stats/StatsWindow.h"
 
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryCsvDialog.h"
 #include "stats/HistoryCsvExport.h"
@@ -8,7 +8,7 @@
 #include "stats/HistoryReaderThread.h"
 #include "stats/LearnerHistory.h"
 #include "stats/StatsCharts.h"
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,7 +1,7 @@
 #include "ui/Accessibility.h"
 
 #include "selftest/SpokenResults.h"
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 #include "ui/FormMain.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "ui/ExportAudioWindow.h"
 
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "morse/Timing.h"
 #include "settings/SettingsFile.h"
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "custom/CustomControls.h"
 #include "selftest/SelfTestControls.h"
 #include "speech/SpeechControls.h"
-#include "ui/ColorButton.h"
+#include "widgets/ColorButton.h"
 #include "ui/ProgramTimer.h"
 #include "update/UpdateHost.h"
 

@@ -1,11 +1,11 @@
 #include "ui/FormMain.h"
 
-#include "ui/ArrowButton.h"
-#include "ui/CheckGroup.h"
-#include "ui/Contrast.h"
-#include "ui/DeviceIcons.h"
+#include "widgets/ArrowButton.h"
+#include "widgets/CheckGroup.h"
+#include "widgets/Contrast.h"
+#include "widgets/DeviceIcons.h"
 #include "ui/Display.h"
-#include "ui/FontScale.h"
+#include "widgets/FontScale.h"
 #include "ui/FormMainColumns.h"
 #include "ui/FormMainParts.h"
 

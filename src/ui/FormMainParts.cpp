@@ -1,8 +1,8 @@
 #include "ui/FormMainParts.h"
 
-#include "common/WinColor.h"
-#include "ui/Contrast.h"
-#include "ui/FitLabel.h"
+#include "widgets/WinQColor.h"
+#include "widgets/Contrast.h"
+#include "widgets/FitLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "ui/FrmInfo.h"
 
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include "common/VersionString.h"
-#include "common/WinColor.h"
+#include "widgets/WinQColor.h"
 #include "ui/Desktop.h"
 #include "ui/DonatePicture.h"
 #include "ui/MouseHook.h"

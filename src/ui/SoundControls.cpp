@@ -5,7 +5,7 @@
 #include "audio/VolumeLevel.h"
 #include "common/Random.h"
 #include "ui/FormMain.h"
-#include "ui/Messages.h"
+#include "widgets/Messages.h"
 #include "ui/MouseHook.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "player/ItemPlayer.h"
 #include "selftest/PanelColors.h"
 #include "selftest/ScoreBoard.h"
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QChart>
 #include <QChartView>

@@ -5,9 +5,9 @@
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "settings/IniFile.h"
-#include "ui/CheckGroup.h"
+#include "widgets/CheckGroup.h"
 #include "ui/FormMain.h"
-#include "ui/ItemCaption.h"
+#include "widgets/ItemCaption.h"
 
 #include <QCheckBox>
 #include <QFile>

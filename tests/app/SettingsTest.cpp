@@ -4,13 +4,13 @@
 #include "app/DataFolder.h"
 #include "app/Lifecycle.h"
 #include "app/Settings.h"
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "settings/IniFile.h"
 #include "settings/ValueText.h"
 #include "support/TestSupport.h"
-#include "ui/CheckGroup.h"
+#include "widgets/CheckGroup.h"
 #include "ui/FormMain.h"
 
 #include <QCoreApplication>

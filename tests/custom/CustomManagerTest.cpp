@@ -8,8 +8,8 @@
 #include "support/LabelSampler.h"
 #include "support/TestSupport.h"
 #include "support/ToneRecorder.h"
-#include "ui/ArrowButton.h"
-#include "ui/CheckGroup.h"
+#include "widgets/ArrowButton.h"
+#include "widgets/CheckGroup.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

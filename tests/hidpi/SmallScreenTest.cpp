@@ -1,7 +1,7 @@
 // The main window as it opens on a 1280x800 laptop at twice the scale (640x400
 // in the toolkit's pixels) and on a 1024x600 netbook: the control panel scrolls
 // up and down, never sideways, and the big display shows each character whole.
-#include "app/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "support/TestSupport.h"
 #include "ui/Display.h"

@@ -1,5 +1,5 @@
 // Contrast of two colours, and the background a fixed text colour gets.
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // How the control panel's pixel sizes follow the desktop's font.
-#include "ui/FontScale.h"
+#include "widgets/FontScale.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The About dialog: its texts, its looks, and links that open their targets with
 // the desktop's handler and close the dialog.
 #include "common/VersionString.h"
-#include "common/WinColor.h"
+#include "widgets/WinQColor.h"
 #include "ui/ExampleServer.h"
 #include "ui/FrmInfo.h"
 

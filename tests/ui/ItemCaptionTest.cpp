@@ -1,6 +1,6 @@
 // A check group's item caption: short ones as they are, long ones cut without
 // breaking an escaped ampersand or a character in two.
-#include "ui/ItemCaption.h"
+#include "widgets/ItemCaption.h"
 
 #include <gtest/gtest.h>
 

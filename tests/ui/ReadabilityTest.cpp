@@ -6,7 +6,7 @@
 #include "audio/AudioEngine.h"
 #include "player/ItemPlayer.h"
 #include "support/TestSupport.h"
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 #include "ui/Display.h"
 #include "ui/ExampleServer.h"
 #include "ui/FormMain.h"

@@ -1,4 +1,4 @@
-#include "ui/FontScale.h"
+#include "widgets/FontScale.h"
 
 #include <QApplication>
 #include <QFont>

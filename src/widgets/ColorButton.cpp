@@ -1,4 +1,4 @@
-#include "ui/ColorButton.h"
+#include "widgets/ColorButton.h"
 
 #include <QColorDialog>
 #include <QPixmap>

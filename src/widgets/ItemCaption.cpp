@@ -1,4 +1,4 @@
-#include "ui/ItemCaption.h"
+#include "widgets/ItemCaption.h"
 
 namespace ditmora::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/DeviceIcons.h"
+#include "widgets/DeviceIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/Contrast.h"
+#include "widgets/Contrast.h"
 
 #include <QApplication>
 #include <QWidget>

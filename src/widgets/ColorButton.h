@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WinColor.h"
+#include "widgets/WinQColor.h"
 
 #include <QPushButton>
 

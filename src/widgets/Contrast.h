@@ -1,5 +1,8 @@
 #pragma once
 
+// Callers mostly hand these the stored colours, converted here.
+#include "widgets/WinQColor.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ui/AccessibleResult.h"
+#include "widgets/AccessibleResult.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "ui/FitLabel.h"
+#include "widgets/FitLabel.h"
 
 #include <QPainter>
 #include <QStyle>

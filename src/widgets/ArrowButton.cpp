@@ -1,4 +1,4 @@
-#include "ui/ArrowButton.h"
+#include "widgets/ArrowButton.h"
 
 #include <QPainter>
 #include <QPolygonF>

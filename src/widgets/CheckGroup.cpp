@@ -1,6 +1,6 @@
-#include "ui/CheckGroup.h"
+#include "widgets/CheckGroup.h"
 
-#include "ui/ItemCaption.h"
+#include "widgets/ItemCaption.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
