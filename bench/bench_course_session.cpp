@@ -5,7 +5,7 @@
 //   bench_course_session [minutes [player minutes]]
 //   (default 10: the longest session; the player as long unless given)
 #include "BenchSupport.h"
-#include "course/CourseWindow.h"
+#include "practice/CourseWindow.h"
 #include "course/SessionPlayer.h"
 
 #include <QFile>

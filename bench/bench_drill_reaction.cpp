@@ -9,7 +9,7 @@
 #include "BenchStats.h"
 #include "ServerRecording.h"
 #include "audio/AudioEngine.h"
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 #include "stats/LearnerHistory.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "common/Random.h"
 #include "stats/HistoryStore.h"
 #include "stats/LearnerHistory.h"
-#include "stats/StatsWindow.h"
+#include "practice/StatsWindow.h"
 #include "stats/WeakCharacters.h"
 
 #include <QApplication>

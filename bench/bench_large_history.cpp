@@ -10,7 +10,7 @@
 #include "stats/HistoryReader.h"
 #include "stats/HistoryStore.h"
 #include "stats/LearnerHistory.h"
-#include "stats/StatsWindow.h"
+#include "practice/StatsWindow.h"
 
 #include <QApplication>
 #include <QChartView>

@@ -11,7 +11,7 @@
 #include "audio/EngineTiming.h"
 #include "audio/SidetoneVoice.h"
 #include "keying/SendingText.h"
-#include "keying/SendingWindow.h"
+#include "practice/SendingWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,10 +17,10 @@
 set(DITMORA_FLOORS ground services logic widgets windows app)
 
 set(DITMORA_FLOOR_ground common morse)
-set(DITMORA_FLOOR_services audio speech settings)
+set(DITMORA_FLOOR_services audio speech settings files)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
 set(DITMORA_FLOOR_widgets widgets)
-set(DITMORA_FLOOR_windows ui)
+set(DITMORA_FLOOR_windows ui practice)
 set(DITMORA_FLOOR_app app)
 
 # Same-floor neighbours a folder may include. Together they must not form a
@@ -33,6 +33,7 @@ set(DITMORA_BESIDE_selftest stats player course)
 set(DITMORA_BESIDE_custom player)
 set(DITMORA_BESIDE_keying stats player course)
 set(DITMORA_BESIDE_render player course)
+set(DITMORA_BESIDE_ui practice)
 
 # Floors whose folders include no Qt header at all.
 set(DITMORA_FLOORS_WITHOUT_QT ground)

@@ -8,7 +8,7 @@
 #include "keying/KeyingSettings.h"
 #include "settings/Catalogue.h"
 #include "settings/IniFile.h"
-#include "ui/ExportAudioWindowSettings.h"
+#include "render/ExportAudioWindowSettings.h"
 
 #include <algorithm>
 #include <variant>

@@ -10,7 +10,7 @@
 #include "ui/Display.h"
 #include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 #include "update/Updater.h"
 
 #include <QApplication>

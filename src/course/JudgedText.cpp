@@ -1,7 +1,5 @@
 #include "course/JudgedText.h"
 
-#include "widgets/Contrast.h"
-
 #include <QStringList>
 
 #include <algorithm>
@@ -27,10 +25,11 @@ constexpr FaultLook kMistake{"#e0463c", "underline"};
 constexpr FaultLook kMiss{"#d08a00", "none"};
 constexpr FaultLook kExtra{"#8a6fd0", "line-through"};
 
-QString marked(const FaultLook& look, const QString& cell)
+QString marked(const FaultLook& look, const QString& cell, FaultColours colours)
 {
     // A high-contrast desktop keeps its own text colour; the mark stays.
-    const QString colour = ui::highContrastDesktop() ? QString() : QStringLiteral("color:%1;").arg(look.colour);
+    const QString colour =
+        colours == FaultColours::Desktop ? QString() : QStringLiteral("color:%1;").arg(look.colour);
     return QStringLiteral("<span style=\"%1text-decoration:%2\">%3</span>").arg(colour, look.decoration, cell);
 }
 
@@ -70,7 +69,7 @@ std::vector<JudgedLine> judgedLines(const std::vector<AlignedColumn>& columns, s
     return lines;
 }
 
-QString judgedTextHtml(const Judgement& judgement, std::size_t width)
+QString judgedTextHtml(const Judgement& judgement, std::size_t width, FaultColours colours)
 {
     // Typed text is the learner's own, but it is still escaped: markup typed into
     // the copy shows as typed.
@@ -95,8 +94,8 @@ QString judgedTextHtml(const Judgement& judgement, std::size_t width)
             if (col.sent == U' ')
                 s = t = QStringLiteral("&nbsp;");
             if (look) {
-                s = marked(*look, s);
-                t = marked(*look, t);
+                s = marked(*look, s, colours);
+                t = marked(*look, t, colours);
             }
             sentRow += s;
             typedRow += t;

@@ -22,9 +22,14 @@ struct JudgedLine {
 // whole line is cut inside.
 std::vector<JudgedLine> judgedLines(const std::vector<AlignedColumn>& columns, std::size_t width);
 
+// Whose colours the faults are shown in: the program's own, or (on a
+// high-contrast desktop) the desktop's text colour, where only the marks tell
+// the faults apart.
+enum class FaultColours { Own, Desktop };
+
 // The judged text as rich text for a field `width` columns wide: each line the
 // sent row over the typed row, faults coloured and marked. What was typed is
 // escaped, so markup typed into the copy shows as typed.
-QString judgedTextHtml(const Judgement& judgement, std::size_t width);
+QString judgedTextHtml(const Judgement& judgement, std::size_t width, FaultColours colours);
 
 }  // namespace ditmora::course

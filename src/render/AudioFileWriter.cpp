@@ -65,48 +65,14 @@ sf_count_t fileTell(void* user)
 
 SF_VIRTUAL_IO virtualIo{fileLength, fileSeek, fileRead, fileWrite, fileTell};
 
+using files::finalPath;
+
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
-}
-
-// The file the sound goes to: a link's target, as saving through a link keeps
-// the link.
-QString finalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? path : target;
+    return files::shownPath(path);
 }
 
 }  // namespace
-
-QString targetProblem(const QString& path)
-{
-    if (path.isEmpty())
-        return QStringLiteral("no file name given");
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.exists())
-        return QStringLiteral("%1 is a link to %2, which does not exist").arg(shown(path), shown(info.symLinkTarget()));
-    if (info.exists()) {
-        if (info.isDir())
-            return QStringLiteral("%1 is a folder").arg(shown(path));
-        if (!info.isFile())
-            return QStringLiteral("%1 is not a regular file (a pipe, a device or a socket)").arg(shown(path));
-        if (!info.isWritable())
-            return QStringLiteral("%1 cannot be written: permission denied").arg(shown(path));
-    }
-    const QFileInfo folder(QFileInfo(finalPath(path)).absolutePath());
-    if (!folder.exists())
-        return QStringLiteral("the folder %1 does not exist").arg(shown(folder.filePath()));
-    if (!folder.isDir())
-        return QStringLiteral("%1 is not a folder").arg(shown(folder.filePath()));
-    if (!folder.isWritable())
-        return QStringLiteral("the folder %1 cannot be written: permission denied").arg(shown(folder.filePath()));
-    return {};
-}
 
 AudioFileWriter::AudioFileWriter() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/TargetFile.h"
 #include "render/AudioFormat.h"
 #include "render/SampleSink.h"
 
@@ -15,10 +16,8 @@ namespace ditmora::render {
 
 class StreamEncoder;
 
-// What is wrong with a target before anything is rendered to it: not a regular
-// file (a folder, a pipe, a device), a link to nothing, a folder that does not
-// exist. Empty when it may be written.
-QString targetProblem(const QString& path);
+// What is wrong with a target before anything is rendered to it (see files/).
+using files::targetProblem;
 
 // Writes 16-bit frames at 22050 Hz to an audio file through libsndfile, in mono
 // or stereo (the render hands it stereo frames; mono keeps the left channel).

@@ -21,7 +21,7 @@ class AudioEngine;
 }
 
 namespace ditmora::course {
-class CourseMenu;
+class CourseEvents;
 }
 
 namespace ditmora::player {
@@ -90,7 +90,7 @@ public:
     // The menu that takes the spoken results' options, and the course whose
     // results they say; null in a window without a Practice menu.
     virtual QMenu* spokenResultsMenu() = 0;
-    virtual course::CourseMenu* courseMenu() = 0;
+    virtual course::CourseEvents* courseMenu() = 0;
 
     // --- Program-wide state and timers --------------------------------------------
     virtual bool stopRequested() const = 0;

@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
-#include "course/CourseMenu.h"
+#include "course/CourseEvents.h"
 #include "course/CourseResult.h"
 #include "selftest/ScoreBoard.h"
 #include "selftest/SelfTestControls.h"
@@ -33,7 +33,7 @@ SpokenResults::SpokenResults(SelfTestControls& controls, QObject* parent) : QObj
         menu->addSeparator();
         menu->addAction(verdictAction_);
         menu->addAction(scoreAction_);
-        connect(controls.courseMenu(), &course::CourseMenu::sessionJudged, this,
+        connect(controls.courseMenu(), &course::CourseEvents::sessionJudged, this,
                 &SpokenResults::speakCourseResult);
     }
     connect(verdictAction_, &QAction::toggled, this, [this](bool on) {

@@ -1,6 +1,6 @@
 #include "stats/HistoryCsvExport.h"
 
-#include "render/AudioFileWriter.h"
+#include "files/TargetFile.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryFile.h"
 
@@ -109,7 +109,7 @@ QString csvTargetProblem(const QString& path)
 {
     if (QFileInfo(path).isSymLink())
         return QStringLiteral("%1 is a symbolic link; choose the file itself").arg(path);
-    return render::targetProblem(path);
+    return files::targetProblem(path);
 }
 
 bool exportHistoryCsv(const QString& historyPath, const QString& csvPath, QString* error, ExportOutcome* outcome,

@@ -26,7 +26,8 @@
 #include "ui/FormMainParts.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
+#include "ui/FormPractice.h"
 #include "ui/SoundControls.h"
 
 #include <QFont>
@@ -99,7 +100,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     answerFlow = new selftest::AnswerFlow(*this, this);
     testMode = new selftest::TestMode(*this, this);
     lifecycle = new app::Lifecycle(*this);
-    practiceMenu = new PracticeMenu(*this);
+    practiceMenu = new PracticeMenu(practiceHostOf(*this));
     root->setMenuBar(practiceMenu->menuBar());
     makeAccessible(*this);
 }

@@ -340,7 +340,7 @@ public:
     QRadioButton* fileSetRadio() override { return RadioButtonFile; }
     QList<QCheckBox*> randomSetChecks() override;
     QMenu* spokenResultsMenu() override;
-    course::CourseMenu* courseMenu() override;
+    course::CourseEvents* courseMenu() override;
     bool timerDone() const override { return TimerDone; }
     void setTimerDone(bool done) override { TimerDone = done; }
     void setAnswerTimerRunning(bool on) override { Timer2->setEnabled(on); }

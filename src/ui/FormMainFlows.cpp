@@ -2,13 +2,13 @@
 // reads and calls, answered from the window's own controls and subsystems.
 #include "ui/FormMain.h"
 
-#include "course/CourseMenu.h"
+#include "practice/CourseMenu.h"
 #include "player/ItemPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SetDispatcher.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 
 namespace ditmora::ui {
 
@@ -37,7 +37,7 @@ QMenu* FormMain::spokenResultsMenu()
     return practiceMenu ? practiceMenu->menu() : nullptr;
 }
 
-course::CourseMenu* FormMain::courseMenu()
+course::CourseEvents* FormMain::courseMenu()
 {
     return practiceMenu ? practiceMenu->course() : nullptr;
 }

@@ -3,7 +3,7 @@
 // chain that reaches every control and nothing hidden, results read with what
 // they show and announced when they change, and no two keys alike in a window.
 #include "access/PracticeFixture.h"
-#include "course/TimingDialog.h"
+#include "practice/TimingDialog.h"
 #include "support/AccessibleCheck.h"
 
 #include <QAbstractButton>

@@ -5,16 +5,16 @@
 // (K and M) at 40 WPM, so that a session has something to hear within a second.
 #include "app/DataFolder.h"
 #include "app/Settings.h"
-#include "course/CourseMenu.h"
-#include "course/CourseWindow.h"
-#include "keying/SendingWindow.h"
+#include "practice/CourseMenu.h"
+#include "practice/CourseWindow.h"
+#include "practice/SendingWindow.h"
 #include "player/FlowFixture.h"
 #include "settings/IniFile.h"
-#include "stats/DrillWindow.h"
-#include "stats/StatsWindow.h"
+#include "practice/DrillWindow.h"
+#include "practice/StatsWindow.h"
 #include "support/TestSupport.h"
-#include "ui/ExportAudioWindow.h"
-#include "ui/PracticeMenu.h"
+#include "practice/ExportAudioWindow.h"
+#include "practice/PracticeMenu.h"
 
 #include <QApplication>
 #include <QTest>

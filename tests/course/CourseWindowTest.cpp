@@ -1,5 +1,5 @@
 #include "audio/AudioEngine.h"
-#include "course/CourseWindow.h"
+#include "practice/CourseWindow.h"
 #include "morse/MorseTable.h"
 #include "course/SessionPlayer.h"
 #include "support/TestSupport.h"

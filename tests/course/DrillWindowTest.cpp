@@ -8,7 +8,7 @@
 #include "morse/StandardSynth.h"
 #include "render/TapRecorder.h"
 #include "settings/IniFile.h"
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 #include "stats/HistoryFigures.h"
 #include "stats/LearnerHistory.h"
 #include "support/TestSupport.h"

@@ -69,4 +69,27 @@ TEST(JudgedLines, EveryColumnOfALongJudgementIsShownOnceInOrder)
     }
 }
 
+// On a high-contrast desktop the faults lose the program's colours (the
+// desktop's text colour shows) but keep their marks, so they stay told apart.
+TEST(JudgedTextHtml, DesktopColoursKeepTheMarksAndDropOnlyTheColours)
+{
+    Judgement judgement;
+    // A copied, a mistake (B typed as <), a miss (C not typed), an extra (D).
+    judgement.columns = {{U'A', U'A'}, {U'B', U'<'}, {U'C', 0}, {0, U'D'}};
+    const QString own = judgedTextHtml(judgement, 40, FaultColours::Own);
+    const QString desktop = judgedTextHtml(judgement, 40, FaultColours::Desktop);
+    for (const char* colour : {"#e0463c", "#d08a00", "#8a6fd0"}) {
+        EXPECT_TRUE(own.contains(QLatin1String(colour))) << colour;
+        EXPECT_FALSE(desktop.contains(QLatin1String(colour))) << colour;
+    }
+    EXPECT_FALSE(desktop.contains(QLatin1String("color:")));
+    for (const QString& html : {own, desktop}) {
+        EXPECT_EQ(html.count(QLatin1String("text-decoration:underline")), 2);     // B over <
+        EXPECT_EQ(html.count(QLatin1String("text-decoration:line-through")), 2);  // the extra D
+        EXPECT_TRUE(html.contains(QLatin1String(">_</span>")));                   // the missed C
+        EXPECT_TRUE(html.contains(QLatin1String("&lt;")));                        // typed markup escaped
+        EXPECT_FALSE(html.contains(QLatin1String("><<")));
+    }
+}
+
 }  // namespace

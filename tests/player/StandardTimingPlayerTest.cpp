@@ -1,11 +1,11 @@
 #include "audio/AudioEngine.h"
-#include "course/CourseMenu.h"
+#include "practice/CourseMenu.h"
 #include "morse/StandardSynth.h"
 #include "player/CharPlayer.h"
 #include "support/TestSupport.h"
 #include "support/ToneRecorder.h"
 #include "ui/FormMain.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 
 #include <QAction>
 #include <QLineEdit>

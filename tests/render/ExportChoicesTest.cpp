@@ -1,7 +1,7 @@
 // What the export window keeps in its section of the settings file: each value
 // read on its own, and one that is out of range or garbage gives its default.
 #include "settings/IniFile.h"
-#include "ui/ExportAudioWindowSettings.h"
+#include "render/ExportAudioWindowSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "render/RenderFixture.h"
 #include "render/TapRecorder.h"
 #include "settings/IniFile.h"
-#include "ui/ExportAudioWindow.h"
-#include "ui/PracticeMenu.h"
+#include "practice/ExportAudioWindow.h"
+#include "practice/PracticeMenu.h"
 
 #include <QAccessible>
 #include <QAction>

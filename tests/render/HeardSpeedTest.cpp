@@ -1,6 +1,6 @@
 // The standard timing dialog states the effective speed the main window's
 // players will be heard at: the one set, unless Separation adds word pauses.
-#include "course/TimingDialog.h"
+#include "practice/TimingDialog.h"
 #include "morse/Timing.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // hands the sound device when it plays the lesson: the introduction, then the same groups
 // for the same seed, at the same Farnsworth speed and rise time.
 #include "audio/AudioEngine.h"
-#include "course/CourseWindow.h"
+#include "practice/CourseWindow.h"
 #include "course/KochOrder.h"
 #include "render/RenderFixture.h"
 #include "render/TapRecorder.h"

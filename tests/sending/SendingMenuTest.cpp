@@ -6,11 +6,11 @@
 #include <QMenu>
 
 #include "audio/AudioEngine.h"
-#include "keying/SendingWindow.h"
-#include "stats/StatsWindow.h"
+#include "practice/SendingWindow.h"
+#include "practice/StatsWindow.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 
 namespace ditmora {
 namespace {

@@ -20,7 +20,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
-#include "keying/SendingWindow.h"
+#include "practice/SendingWindow.h"
 #include "stats/HistoryReader.h"
 #include "stats/LearnerHistory.h"
 #include "support/AccessibleCheck.h"

@@ -10,7 +10,7 @@
 #include "settings/Catalogue.h"
 #include "settings/IniFile.h"
 #include "stats/DrillWindowSettings.h"
-#include "ui/ExportAudioWindowSettings.h"
+#include "render/ExportAudioWindowSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the program does not know.
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
-#include "course/CourseWindow.h"
+#include "practice/CourseWindow.h"
 #include "settings/Catalogue.h"
 #include "settings/SettingsFile.h"
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 #include "stats/LearnerHistory.h"
 #include "ui/FormMain.h"
 

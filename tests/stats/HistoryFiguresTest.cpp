@@ -7,7 +7,7 @@
 #include "stats/HistoryReader.h"
 #include "stats/HistoryStore.h"
 #include "stats/HistoryTestSupport.h"
-#include "stats/StatsCharts.h"
+#include "practice/StatsCharts.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -4,15 +4,15 @@
 #include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
 #include "settings/IniFile.h"
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryReader.h"
 #include "stats/HistoryTestSupport.h"
 #include "stats/LearnerHistory.h"
-#include "stats/StatsWindow.h"
+#include "practice/StatsWindow.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 
 #include <QChart>
 #include <QChartView>

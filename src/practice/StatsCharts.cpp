@@ -1,4 +1,4 @@
-#include "stats/StatsCharts.h"
+#include "practice/StatsCharts.h"
 
 #include "widgets/Contrast.h"
 

@@ -2,8 +2,8 @@
 
 #include "render/AudioFormat.h"
 #include "render/RenderJob.h"
-#include "ui/ExportAudioWindowSettings.h"
-#include "ui/ExportPlanReader.h"
+#include "render/ExportAudioWindowSettings.h"
+#include "practice/ExportPlan.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"

@@ -1,4 +1,4 @@
-#include "keying/KeyStrip.h"
+#include "widgets/KeyStrip.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/ExportAudioWindowSettings.h"
+#include "render/ExportAudioWindowSettings.h"
 
 #include "settings/IniFile.h"
 

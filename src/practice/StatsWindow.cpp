@@ -1,13 +1,13 @@
-#include "stats/StatsWindow.h"
+#include "practice/StatsWindow.h"
 
 #include "widgets/WindowPlacement.h"
 #include "stats/HistoryCsv.h"
-#include "stats/HistoryCsvDialog.h"
+#include "practice/HistoryCsvDialog.h"
 #include "stats/HistoryCsvExport.h"
 #include "stats/HistoryReader.h"
 #include "stats/HistoryReaderThread.h"
 #include "stats/LearnerHistory.h"
-#include "stats/StatsCharts.h"
+#include "practice/StatsCharts.h"
 #include "widgets/AccessibleResult.h"
 
 #include <QChart>

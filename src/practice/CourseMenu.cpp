@@ -1,8 +1,8 @@
-#include "course/CourseMenu.h"
+#include "practice/CourseMenu.h"
 
 #include "course/CourseRecord.h"
 #include "course/CourseSettings.h"
-#include "course/TimingDialog.h"
+#include "practice/TimingDialog.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -12,7 +12,7 @@ namespace ditmora::course {
 
 CourseMenu::CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environment environment,
                        std::function<void(const morse::StandardChoice&)> apply)
-    : QObject(menu), mainWindow_(mainWindow), env_(std::move(environment)), apply_(std::move(apply))
+    : CourseEvents(menu), mainWindow_(mainWindow), env_(std::move(environment)), apply_(std::move(apply))
 {
     choice_ = readStandardChoice(settings::SettingsFile(env_.settingsFile).read());
 

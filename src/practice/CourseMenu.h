@@ -1,6 +1,7 @@
 #pragma once
 
-#include "course/CourseWindow.h"
+#include "course/CourseEvents.h"
+#include "practice/CourseWindow.h"
 #include "morse/StandardSynth.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ namespace ditmora::course {
 // opens the course window; "Standard timing" (checkable) and "Timing..." choose
 // how the main window's own players key. The choice is kept in the settings file
 // and handed to the players through `apply`, at once and on every change.
-class CourseMenu : public QObject {
+class CourseMenu : public CourseEvents {
     Q_OBJECT
 public:
     CourseMenu(QMenu* menu, QWidget* mainWindow, CourseWindow::Environment environment,
@@ -36,11 +37,6 @@ public:
     // Opens the course window (built on first use).
     void openCourse();
     void openTiming();
-
-signals:
-    // A session of the course window was judged (spoken results listen here:
-    // the window is built only when first opened).
-    void sessionJudged(const ditmora::course::CourseResult& result);
 
 private:
     void store();

@@ -1,14 +1,15 @@
-#include "course/CourseWindow.h"
+#include "practice/CourseWindow.h"
 
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "course/JudgedText.h"
 #include "course/LessonIntro.h"
 #include "course/SessionPlayer.h"
-#include "course/SpeedControls.h"
+#include "practice/SpeedControls.h"
 #include "player/SpokenSentence.h"
 #include "settings/SettingsFile.h"
 #include "widgets/AccessibleResult.h"
+#include "widgets/Contrast.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -543,7 +544,8 @@ void CourseWindow::showJudgedText()
     // Measured over many characters: one character's advance is rounded.
     const double advance = std::max(metrics.horizontalAdvance(QString(100, QLatin1Char('M'))) / 100.0, 1.0);
     const int width = std::max(int((TextResult->viewport()->width() - margin) / advance), 8);
-    const QString html = judgedTextHtml(lastResult_->judgement, std::size_t(width));
+    const FaultColours colours = ui::highContrastDesktop() ? FaultColours::Desktop : FaultColours::Own;
+    const QString html = judgedTextHtml(lastResult_->judgement, std::size_t(width), colours);
     if (html != shownHtml_) {
         shownHtml_ = html;
         TextResult->setHtml(html);

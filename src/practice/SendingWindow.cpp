@@ -1,4 +1,4 @@
-#include "keying/SendingWindow.h"
+#include "practice/SendingWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,7 +25,7 @@
 #include "course/KochOrder.h"
 #include "keying/Debounce.h"
 #include "keying/IambicKeyer.h"
-#include "keying/KeyStrip.h"
+#include "widgets/KeyStrip.h"
 #include "keying/ModemLines.h"
 #include "keying/SendingRecord.h"
 #include "keying/SendingReport.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/PracticeHost.h"
+
 #include <QMenuBar>
 #include <QObject>
 #include <QString>
@@ -23,16 +25,16 @@ class StatsWindow;
 namespace ditmora::ui {
 
 class ExportAudioWindow;
-class FormMain;
 
 // The main window's menu bar with its one "Practice" menu: the doorway to the
 // learning windows that sit beside the main window's own controls (course,
 // drill, sending, statistics, export). Each window is built on first use and
-// gets what it needs from here, never the main window itself.
+// gets what it needs from here, never the main window itself; the menu in turn
+// knows the main window only through `host`.
 class PracticeMenu : public QObject {
     Q_OBJECT
 public:
-    explicit PracticeMenu(FormMain& form);
+    explicit PracticeMenu(PracticeHost host);
     ~PracticeMenu() override;
 
     QMenuBar* menuBar() const { return bar_; }
@@ -62,7 +64,7 @@ private:
     void loadWeakFirst();
     void saveWeakFirst(bool on);
 
-    FormMain& form_;
+    PracticeHost host_;
     QMenuBar* bar_ = nullptr;
     QMenu* menu_ = nullptr;
     course::CourseMenu* course_ = nullptr;

@@ -1,4 +1,4 @@
-#include "course/SpeedControls.h"
+#include "practice/SpeedControls.h"
 
 #include "morse/StandardSynth.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ExportAudioWindow.h"
+#include "practice/ExportAudioWindow.h"
 
 #include "widgets/WindowPlacement.h"
 #include "morse/Timing.h"

@@ -1,4 +1,4 @@
-#include "stats/HistoryCsvDialog.h"
+#include "practice/HistoryCsvDialog.h"
 
 #include "stats/HistoryCsvExport.h"
 #include "stats/HistoryStore.h"

@@ -1,18 +1,15 @@
-#include "ui/PracticeMenu.h"
+#include "practice/PracticeMenu.h"
 
-#include "app/Settings.h"
-#include "course/CourseMenu.h"
-#include "keying/SendingWindow.h"
-#include "player/CharPlayer.h"
+#include "practice/CourseMenu.h"
+#include "practice/SendingWindow.h"
+#include "morse/StandardSynth.h"
 #include "selftest/SpokenResults.h"
 #include "settings/Catalogue.h"
 #include "settings/SettingsFile.h"
-#include "stats/DrillWindow.h"
+#include "practice/DrillWindow.h"
 #include "stats/LearnerHistory.h"
-#include "stats/StatsWindow.h"
-#include "ui/ExportAudioWindow.h"
-#include "ui/ExportPlanReader.h"
-#include "ui/FormMain.h"
+#include "practice/StatsWindow.h"
+#include "practice/ExportAudioWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -38,26 +35,27 @@ void bringUp(QWidget* window)
 
 }  // namespace
 
-PracticeMenu::PracticeMenu(FormMain& form) : QObject(&form), form_(form)
+PracticeMenu::PracticeMenu(PracticeHost host) : QObject(host.window), host_(std::move(host))
 {
-    bar_ = new QMenuBar(&form);
+    bar_ = new QMenuBar(host_.window);
     bar_->setObjectName("MenuBarMain");
     bar_->setAccessibleName(tr("Menu bar"));
     menu_ = bar_->addMenu(tr("&Practice"));
     menu_->setObjectName("MenuPractice");
 
+    stats::LearnerHistory* history = host_.history;
     course_ = new course::CourseMenu(
-        menu_, &form,
-        {&form.audio(), settingsFile(), [&form] { return form.ToneFrequency; }, [&form] { return !form.StopRequested; },
-         [&form](const std::string& lesson) -> std::function<double(char)> {
-             if (!form.history || !form.history->weakFirst())
+        menu_, host_.window,
+        {host_.engine, settingsFile(), host_.pitch, host_.mainPlaying,
+         [history](const std::string& lesson) -> std::function<double(char)> {
+             if (!history || !history->weakFirst())
                  return {};
              auto weights = std::make_shared<stats::WeakCharacters>(
-                 form.history->weighting(QString::fromLatin1(lesson.data(), qsizetype(lesson.size()))));
+                 history->weighting(QString::fromLatin1(lesson.data(), qsizetype(lesson.size()))));
              return [weights](char ch) { return weights->weight(QChar::fromLatin1(ch)); };
          }},
-        [&form](const morse::StandardChoice& choice) { form.charPlayer->setStandardTiming(choice); });
-    course_->recordInto(form.history);
+        host_.setStandardTiming);
+    course_->recordInto(history);
     addHistoryEntries();
 
     QAction* exportAudio = menu_->addAction(tr("Export &audio..."));
@@ -79,7 +77,7 @@ PracticeMenu::~PracticeMenu()
 ExportAudioWindow* PracticeMenu::exportWindow()
 {
     if (!exportWindow_)
-        exportWindow_ = new ExportAudioWindow([&form = form_] { return readExportPlan(form); }, settingsFile(), &form_);
+        exportWindow_ = new ExportAudioWindow(host_.exportPlan, settingsFile(), host_.window);
     return exportWindow_;
 }
 
@@ -94,7 +92,7 @@ void PracticeMenu::closeLearningWindows()
 
 QString PracticeMenu::settingsFile() const
 {
-    return app::programSettingsFile();
+    return host_.settingsFile ? host_.settingsFile() : QString();
 }
 
 void PracticeMenu::addHistoryEntries()
@@ -116,7 +114,7 @@ void PracticeMenu::addHistoryEntries()
     weakFirst_->setToolTip(tr("Random letters, digits, signs and groups, and the Koch course's groups, come more often the more you miss them"));
     loadWeakFirst();
     connect(weakFirst_, &QAction::toggled, this, [this](bool on) {
-        form_.history->setWeakFirst(on);
+        host_.history->setWeakFirst(on);
         saveWeakFirst(on);
     });
 
@@ -124,13 +122,13 @@ void PracticeMenu::addHistoryEntries()
     // narrow: a long sentence is cut to its width there and stays whole in
     // its tooltip (and in the statistics window).
     auto say = [this](const QString& text) {
-        QLabel* label = form_.LabelStatus;
+        QLabel* label = host_.status;
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(label->width(), 120)));
         label->setToolTip(text);
         label->setAccessibleDescription(text);  // a screen reader gets the whole sentence too
     };
-    connect(&form_.history->store(), &stats::HistoryStore::problemFound, this, say);
-    connect(&form_.history->store(), &stats::HistoryStore::noticed, this, say);
+    connect(&host_.history->store(), &stats::HistoryStore::problemFound, this, say);
+    connect(&host_.history->store(), &stats::HistoryStore::noticed, this, say);
 }
 
 void PracticeMenu::loadWeakFirst()
@@ -140,7 +138,7 @@ void PracticeMenu::loadWeakFirst()
         return;
     const bool on = file.value(settings::practice::kWeakFirst);
     weakFirst_->setChecked(on);
-    form_.history->setWeakFirst(on);
+    host_.history->setWeakFirst(on);
 }
 
 void PracticeMenu::saveWeakFirst(bool on)
@@ -151,7 +149,7 @@ void PracticeMenu::saveWeakFirst(bool on)
 void PracticeMenu::showStatistics()
 {
     if (!statsWindow_) {
-        statsWindow_ = new stats::StatsWindow(*form_.history);
+        statsWindow_ = new stats::StatsWindow(*host_.history);
         connect(statsWindow_, &stats::StatsWindow::drillRequested, this, [this](const QString& characters) {
             showDrill();
             drillWindow_->drillCharacters(characters);
@@ -165,11 +163,11 @@ void PracticeMenu::showSending()
 {
     if (!sendingWindow_) {
         keying::SendingWindow::Environment env;
-        env.engine = &form_.audio();
+        env.engine = host_.engine;
         env.settingsFile = settingsFile();
-        env.pitch = [&form = form_] { return form.ToneFrequency; };
-        env.mainPlaying = [&form = form_] { return !form.StopRequested; };
-        env.history = form_.history;
+        env.pitch = host_.pitch;
+        env.mainPlaying = host_.mainPlaying;
+        env.history = host_.history;
         sendingWindow_ = new keying::SendingWindow(std::move(env));
     }
     bringUp(sendingWindow_);
@@ -179,14 +177,13 @@ void PracticeMenu::showDrill()
 {
     if (!drillWindow_) {
         stats::DrillWindow::Sound sound;
-        sound.wpm = form_.SpinEditSpeed->value();
-        sound.frequency = form_.ToneFrequency;
-        sound.pitch = [&form = form_] { return form.ToneFrequency; };
+        sound.wpm = host_.wpm();
+        sound.frequency = host_.pitch();
+        sound.pitch = host_.pitch;
         sound.settingsFile = settingsFile();
-        drillWindow_ = new stats::DrillWindow(form_.audio(), *form_.history, sound);
-        if (form_.spokenResults)
-            connect(drillWindow_, &stats::DrillWindow::ended, form_.spokenResults,
-                    &selftest::SpokenResults::speakDrillResult);
+        drillWindow_ = new stats::DrillWindow(*host_.engine, *host_.history, sound);
+        if (selftest::SpokenResults* spoken = host_.spokenResults ? host_.spokenResults() : nullptr)
+            connect(drillWindow_, &stats::DrillWindow::ended, spoken, &selftest::SpokenResults::speakDrillResult);
     }
     bringUp(drillWindow_);
 }

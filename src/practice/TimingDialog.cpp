@@ -1,6 +1,6 @@
-#include "course/TimingDialog.h"
+#include "practice/TimingDialog.h"
 
-#include "course/SpeedControls.h"
+#include "practice/SpeedControls.h"
 #include "morse/Timing.h"
 
 #include <QComboBox>
