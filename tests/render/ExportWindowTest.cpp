@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 #include "practice/ExportAudioWindow.h"
 #include "practice/PracticeMenu.h"
+#include "ui/ExportPlanReader.h"
 
 #include <QAccessible>
 #include <QAction>
