@@ -1,7 +1,7 @@
 #pragma once
 
-#include "custom/CustomControls.h"
-#include "selftest/SelfTestControls.h"
+#include "ui/custom/CustomControls.h"
+#include "ui/selftest/SelfTestControls.h"
 #include "speech/SpeechControls.h"
 #include "ui/ColorButton.h"
 #include "ui/ProgramTimer.h"
@@ -45,6 +45,7 @@ namespace ditmora::selftest {
 class AnswerFlow;
 class SelfTestLog;
 class ScoreBoard;
+struct ScoreCount;
 class SpokenResults;
 class TestMode;
 }
@@ -71,6 +72,7 @@ class CheckGroup;
 class ColumnFlow;
 class Display;
 class FrmInfo;
+class FrmUpdate;
 class PracticeMenu;
 class SoundControls;
 
@@ -132,6 +134,7 @@ public:
     // them after the window (app/Dialogs), so a window without them runs its
     // start-up without either.
     FrmInfo* frmInfo = nullptr;
+    FrmUpdate* frmUpdate = nullptr;
     update::Updater* updater = nullptr;
     selftest::ScoreBoard* scoreBoard = nullptr;
     selftest::AnswerFlow* answerFlow = nullptr;
@@ -302,8 +305,9 @@ public:
     void playPlain(const QString& text) override;
 
     QCheckBox* voiceCheck() override { return chkVoice; }
-    QLabel* headsetPicture() override { return imgHeadP; }
-    QLabel* speakerPicture() override { return imgHeadP1; }
+    void showOutputDevice(bool headset, const QString& deviceName) override;
+    bool offerUpdate(const QString& latest) override;
+    void installUpdate(const QString& latest) override;
     void waitUntilToneHeard() override;
     void focusAnswerBox() override { Setfocusontext(); }
 
@@ -353,6 +357,7 @@ public:
     void playSelectedSet() override;
     void speakText(const QString& text) override;
     selftest::ScoreBoard& testScore() override { return *scoreBoard; }
+    const selftest::ScoreCount& testScoreCount() override;
     selftest::SelfTestLog* testLog() override { return selfTestLog; }
     selftest::SpokenResults& testSpokenResults() override { return *spokenResults; }
 
@@ -376,6 +381,8 @@ private:
     QGroupBox* buildFileSetBox();
     void buildSelfTestBox();
     void buildTimers();
+    // "Voice" switches the spoken names, and is disabled where no speech engine runs.
+    void bindVoiceBox();
 
     audio::AudioEngine& audio_;
     QColor windowColor_;

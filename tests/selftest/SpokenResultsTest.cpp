@@ -127,11 +127,11 @@ TEST_F(SpokenResultsTest, NothingIsSpokenWhileTheOptionIsOffAndTheChoiceIsKept)
     EXPECT_FALSE(form->StringGrid1->item(0, 2)->font().strikeOut());
 
     // The choice is kept in the settings file for the next window.
-    form->spokenResults->verdictAction()->trigger();
+    form->findChild<QAction*>("ActSpeakResults")->trigger();
     selftest::SpokenResults again(*form);
     EXPECT_TRUE(again.speaksVerdict());
     EXPECT_FALSE(again.speaksScore());
-    form->spokenResults->verdictAction()->trigger();
+    form->findChild<QAction*>("ActSpeakResults")->trigger();
     selftest::SpokenResults off(*form);
     EXPECT_FALSE(off.speaksVerdict());
 }

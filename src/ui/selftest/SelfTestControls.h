@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selftest/SpokenResults.h"
+
 #include <QList>
 
 class QCheckBox;
@@ -11,14 +13,9 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
-class QString;
 class QTableWidget;
 class QTimer;
 class QWidget;
-
-namespace ditmora::audio {
-class AudioEngine;
-}
 
 namespace ditmora::course {
 class CourseMenu;
@@ -32,15 +29,13 @@ namespace ditmora::selftest {
 
 class ScoreBoard;
 class SelfTestLog;
-class SpokenResults;
-
 // What the self test reads and calls in the window that hosts it: its own
 // group of controls, the window's controls it locks or resets during a test,
 // the program-wide flags and the players. Every control is read when it is
-// needed, never copied.
-class SelfTestControls {
+// needed, never copied. Its sound, its voice and its score are what the spoken
+// results take too.
+class SelfTestControls : public SpokenResultsHost {
 public:
-    virtual audio::AudioEngine& audio() = 0;
     // The parent of the test's messages.
     virtual QWidget* dialogParent() = 0;
 
@@ -111,8 +106,6 @@ public:
     virtual player::ItemPlayer& itemPlayback() = 0;
     // Plays the chosen random or sequence set; returns when the run is over.
     virtual void playSelectedSet() = 0;
-    // Says a text; returns once it has been heard.
-    virtual void speakText(const QString& text) = 0;
     virtual ScoreBoard& testScore() = 0;
     // Null while the learner's history is not kept.
     virtual SelfTestLog* testLog() = 0;
