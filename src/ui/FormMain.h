@@ -29,6 +29,10 @@ namespace ditmora::app {
 class Lifecycle;
 }
 
+namespace ditmora::course {
+class CourseMenu;
+}
+
 namespace ditmora::speech {
 class Speech;
 }
@@ -343,8 +347,10 @@ public:
     QRadioButton* sequenceSetRadio() override { return RadioButtonSeqTest; }
     QRadioButton* fileSetRadio() override { return RadioButtonFile; }
     QList<QCheckBox*> randomSetChecks() override;
-    QMenu* spokenResultsMenu() override;
-    course::CourseMenu* courseMenu() override;
+    // The menu that takes the spoken results' options, and the course whose
+    // results they say; null in a window without a Practice menu.
+    QMenu* spokenResultsMenu();
+    course::CourseMenu* courseMenu();
     bool timerDone() const override { return TimerDone; }
     void setTimerDone(bool done) override { TimerDone = done; }
     void setAnswerTimerRunning(bool on) override { Timer2->setEnabled(on); }

@@ -8,7 +8,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -16,10 +15,6 @@ class QSpinBox;
 class QTableWidget;
 class QTimer;
 class QWidget;
-
-namespace ditmora::course {
-class CourseMenu;
-}
 
 namespace ditmora::player {
 class ItemPlayer;
@@ -82,10 +77,6 @@ public:
     virtual QRadioButton* fileSetRadio() = 0;
     // The boxes of the random set, in the order the window shows them.
     virtual QList<QCheckBox*> randomSetChecks() = 0;
-    // The menu that takes the spoken results' options, and the course whose
-    // results they say; null in a window without a Practice menu.
-    virtual QMenu* spokenResultsMenu() = 0;
-    virtual course::CourseMenu* courseMenu() = 0;
 
     // --- Program-wide state and timers --------------------------------------------
     virtual bool stopRequested() const = 0;
