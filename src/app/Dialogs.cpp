@@ -2,6 +2,7 @@
 
 #include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
+#include "ui/FrmUpdate.h"
 #include "update/Updater.h"
 
 namespace ditmora::app {
@@ -9,7 +10,8 @@ namespace ditmora::app {
 void createDialogs(ui::FormMain& form, const update::UpdateSettings& settings)
 {
     form.frmInfo = new ui::FrmInfo(settings, &form);
-    form.updater = new update::Updater(form, settings);
+    form.frmUpdate = new ui::FrmUpdate(settings, form.audio(), &form);
+    form.updater = new update::Updater(form, settings, &form);
 }
 
 }  // namespace ditmora::app

@@ -92,7 +92,7 @@ int runProgram(int argc, char** argv)
     createDialogs(form, update::UpdateSettings::fromBuild());
     // A started setup program is about to replace this copy: leave at once,
     // without the close handling (and its settings save) of an orderly exit.
-    QObject::connect(form.updater->frmUpdate, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(form.frmUpdate, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
     // Centred at a first start; stored settings move it once they are loaded.
     centreOnPrimaryScreen(form);
     // A termination signal closes the window as its close button does, so

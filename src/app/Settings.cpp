@@ -2,7 +2,7 @@
 
 #include "app/DataFolder.h"
 #include "widgets/WindowPlacement.h"
-#include "custom/CustomManager.h"
+#include "ui/custom/CustomManager.h"
 #include "player/SelectionList.h"
 #include "settings/Catalogue.h"
 #include "settings/SettingsFile.h"

@@ -10,7 +10,7 @@
 #include "player/SelectionList.h"
 #include "player/SpokenSentence.h"
 #include "player/StepScheduler.h"
-#include "selftest/AnswerFlow.h"
+#include "ui/selftest/AnswerFlow.h"
 #include "speech/Speech.h"
 #include "widgets/Contrast.h"
 #include "ui/Display.h"

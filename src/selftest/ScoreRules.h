@@ -8,6 +8,15 @@ namespace ditmora::selftest {
 
 // The score and result texts of a test, and the colour of each result row.
 
+// The counters of a test's score.
+struct ScoreCount {
+    // Judged attempts; also the number of the newest result row.
+    int AttemptCount = 0;
+    int CorrectCount = 0;
+    // Sum of the whole seconds the correct answers took.
+    int CorrectSeconds = 0;
+};
+
 // A number written with the pattern "0#": rounded to a whole number (halves away
 // from zero, as a percentage is read) and written with at least two digits.
 // 5 -> "05", 78 -> "78", 100 -> "100", 12.5 -> "13".

@@ -1,24 +1,24 @@
 #include "selftest/SelfTestLog.h"
 
-#include "selftest/SelfTestControls.h"
 #include "stats/LearnerHistory.h"
 
-#include <QCheckBox>
 #include <QDateTime>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 
 namespace ditmora::selftest {
 
-SelfTestLog::SelfTestLog(SelfTestControls& controls, stats::LearnerHistory& history, QObject* parent)
-    : QObject(parent), controls_(controls), history_(history)
+QString PractisedSet(bool sequences, const QStringList& randomCaptions)
 {
-    connect(controls.startTestToggle(), &QPushButton::toggled, this, [this](bool on) {
-        if (!on)
-            endRun();
-    });
-    connect(controls.selfTestToggle(), &QPushButton::toggled, this, [this] { endRun(); });
+    if (sequences)
+        return QStringLiteral("Sequences");
+    QStringList names;
+    for (QString caption : randomCaptions)
+        names << caption.remove(QLatin1Char('&'));
+    return QStringLiteral("Random: ") + names.join(QStringLiteral(", "));
+}
+
+SelfTestLog::SelfTestLog(stats::LearnerHistory& history, std::function<TestRun()> describeRun, QObject* parent)
+    : QObject(parent), history_(history), describeRun_(std::move(describeRun))
+{
 }
 
 SelfTestLog::~SelfTestLog()
@@ -26,27 +26,17 @@ SelfTestLog::~SelfTestLog()
     endRun();
 }
 
-QString SelfTestLog::setName() const
-{
-    if (controls_.sequenceSetRadio()->isChecked())
-        return QStringLiteral("Sequences");
-    QStringList names;
-    for (QCheckBox* box : controls_.randomSetChecks())
-        if (box->isChecked())
-            names << box->text().remove(QLatin1Char('&'));
-    return QStringLiteral("Random: ") + names.join(QStringLiteral(", "));
-}
-
 void SelfTestLog::answered(const QString& sent, const QString& received, Verdict verdict, int answerMs, bool retry,
                            bool listenError)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!sitting_) {
+        const TestRun run = describeRun_();
         stats::SittingInfo info;
         info.kind = stats::SittingKind::SelfTest;
         info.startMs = now;
-        info.wpm = controls_.speedSpin()->value();
-        info.set = setName();
+        info.wpm = run.wpm;
+        info.set = run.set;
         sitting_ = history_.beginSitting(info);
     }
     stats::JudgedItem item;

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
-class QAction;
+namespace ditmora::audio {
+class AudioEngine;
+}
 
 namespace ditmora::course {
 struct CourseResult;
@@ -13,24 +15,43 @@ struct CourseResult;
 
 namespace ditmora::selftest {
 
-class SelfTestControls;
+struct ScoreCount;
+
+// What the spoken results read and call in the window that hosts them.
+class SpokenResultsHost {
+public:
+    // The sound the sentences are placed after.
+    virtual audio::AudioEngine& audio() = 0;
+    // Says a text; returns once it has been heard.
+    virtual void speakText(const QString& text) = 0;
+    // The self test's score as it stands.
+    virtual const ScoreCount& testScoreCount() = 0;
+
+protected:
+    ~SpokenResultsHost() = default;
+};
 
 // Spoken results, for practising without looking at the screen: after each
 // answer of a self test the speech engine says the verdict and, if asked for,
 // the score; after a Koch course session and a character drill it says their
-// result. Both are options of the Practice menu, off until chosen, and kept in
-// the settings file. The score can also be asked for at any time (F3).
+// result. Both options are off until chosen and kept in the settings file (the
+// window offers them in its Practice menu). The score can also be asked for at
+// any time (F3).
 class SpokenResults : public QObject {
     Q_OBJECT
 public:
     // Silence between the last sound of a session or a drill and its result.
     static constexpr int kResultPauseMs = 1000;
 
-    // Without a parent the caller owns it.
-    explicit SpokenResults(SelfTestControls& controls, QObject* parent = nullptr);
+    // Reads the options from the settings file. Without a parent the caller owns it.
+    explicit SpokenResults(SpokenResultsHost& host, QObject* parent = nullptr);
 
     bool speaksVerdict() const;
+    // Only while the verdict is spoken too.
     bool speaksScore() const;
+    // The score's option as chosen, kept while the verdict is not spoken.
+    bool scoreChosen() const { return score_; }
+    // Each change is kept in the settings file at once.
     void setSpeaksVerdict(bool on);
     void setSpeaksScore(bool on);
 
@@ -46,8 +67,9 @@ public:
     void speakCourseResult(const ditmora::course::CourseResult& result);
     void speakDrillResult(int correct, int answers, int meanReactionMs);
 
-    QAction* verdictAction() const { return verdictAction_; }
-    QAction* scoreAction() const { return scoreAction_; }
+signals:
+    // An option was switched on or off.
+    void optionsChanged();
 
 private:
     void speakLater(const QString& sentence);
@@ -55,9 +77,10 @@ private:
     void save() const;
     QString scoreSentence() const;
 
-    SelfTestControls& controls_;
-    QAction* verdictAction_ = nullptr;
-    QAction* scoreAction_ = nullptr;
+    SpokenResultsHost& host_;
+    bool verdict_ = false;
+    // As chosen; spoken only while the verdict is.
+    bool score_ = false;
 };
 
 }  // namespace ditmora::selftest

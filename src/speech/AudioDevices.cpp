@@ -4,8 +4,6 @@
 #include "speech/DeviceChoice.h"
 #include "speech/SpeechControls.h"
 
-#include <QLabel>
-
 namespace ditmora::speech {
 
 QString Speech::AudioOutputName() const
@@ -19,16 +17,13 @@ void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
 {
     audio::AudioEngine& engine = controls_.audio();
 
-    // 1.-4. The headset picture shows when a device up to and including the first
-    //       one whose name says "head" is present; names after it are not read.
-    controls_.headsetPicture()->hide();
+    // 1.-4. A headset is in use when a device up to and including the first one
+    //       whose name says "head" is present; names after it are not read.
     QStringList reported;
     for (int i = 0; i < engine.deviceCount(); ++i)
         reported << QString::fromStdString(engine.deviceName(i));
     const DeviceScan scan = scanDevices(reported);
     DeviceNames = scan.names;
-    controls_.headsetPicture()->setVisible(scan.headset);
-    controls_.speakerPicture()->setVisible(controls_.headsetPicture()->isHidden());
 
     // 5. The rest of a character still sounding would be lost in a switch of
     //    device anyway; stopping it lets the player's wait end at once.
@@ -58,13 +53,13 @@ void Speech::SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged)
     // 9. The noise restarts with the next character on the new output.
     engine.noise().stopNow();
 
-    // 10. The device's name as the driver reports it; SDL has no name for "the
-    //     default device" on some drivers, and "default" is what it is then.
-    QString toolTip = index >= 0 ? reported[index] : outputName;
-    if (toolTip.isEmpty())
-        toolTip = QStringLiteral("default");
-    controls_.headsetPicture()->setToolTip(toolTip);
-    controls_.speakerPicture()->setToolTip(toolTip);
+    // 10. The window shows the headset or the loudspeaker, named as the driver
+    //     reports the device; SDL has no name for "the default device" on some
+    //     drivers, and "default" is what it is then.
+    QString deviceName = index >= 0 ? reported[index] : outputName;
+    if (deviceName.isEmpty())
+        deviceName = QStringLiteral("default");
+    controls_.showOutputDevice(scan.headset, deviceName);
 
     // 11. Something is playing: the character that step 5 cut off plays again,
     //     whole, on the new output, and the player carries on after it. (When

@@ -6,18 +6,11 @@
 #include "speech/SpeakWorker.h"
 #include "speech/SpeechControls.h"
 
-#include <QCheckBox>
-
 namespace ditmora::speech {
 
 Speech::Speech(SpeechControls& controls, QObject* parent)
     : QObject(parent), controls_(controls), engine_(EspeakEngine::instance()), voice_(controls.audio().speech())
 {
-    connect(controls.voiceCheck(), &QCheckBox::toggled, this, &Speech::chkVoiceClick);
-    if (!available()) {
-        controls.voiceCheck()->setEnabled(false);
-        controls.voiceCheck()->setToolTip("No speech engine found");
-    }
 }
 
 Speech::~Speech()
@@ -32,11 +25,11 @@ bool Speech::available() const
     return engine_.available();
 }
 
-void Speech::chkVoiceClick()
+void Speech::chkVoiceClick(bool voiceOn)
 {
     // An empty text says nothing and finishes at once; it retires a sentence
     // that may still be sounding.
-    if (controls_.voiceCheck()->isChecked())
+    if (voiceOn)
         startWorker(QString());
     controls_.focusAnswerBox();
 }

@@ -18,7 +18,8 @@ class TSpeak;
 
 // Spoken character names. SpeakText returns once the text has been heard, after
 // at most 5 s, or at a stop request; tones and noise are paused meanwhile.
-// Without a speech engine "Voice" is disabled and nothing waits for speech.
+// Without a speech engine (available() is false) nothing waits for speech, and
+// the window disables "Voice".
 class Speech : public QObject {
     Q_OBJECT
 public:
@@ -26,11 +27,12 @@ public:
     ~Speech() override;
 
     void SpeakText(const QString& text);
-    void chkVoiceClick();
+    // "Voice" was switched on or off.
+    void chkVoiceClick(bool voiceOn);
     // False when no speech engine could be started here.
     bool available() const;
 
-    // Picks the output device and shows whether a headset is in use; refills
+    // Picks the output device and has the window show whether a headset is in use; refills
     // DeviceNames. devicesChanged: the device watch saw devices come or go.
     void SetupAudioDevices(QStringList& DeviceNames, bool devicesChanged);
     // The name of the device the speech (and so every sound) plays on.

@@ -1,7 +1,6 @@
 #pragma once
 
-class QCheckBox;
-class QLabel;
+class QString;
 
 namespace ditmora::audio {
 class AudioEngine;
@@ -9,16 +8,13 @@ class AudioEngine;
 
 namespace ditmora::speech {
 
-// What the spoken names read and call in the window that hosts them. Every
-// control is read when it is needed, so a change shows at once.
+// What the spoken names read and call in the window that hosts them.
 class SpeechControls {
 public:
     virtual audio::AudioEngine& audio() = 0;
-    // "Voice": the names are spoken while it is checked.
-    virtual QCheckBox* voiceCheck() = 0;
-    // The headset picture and the loudspeaker picture shown instead of it.
-    virtual QLabel* headsetPicture() = 0;
-    virtual QLabel* speakerPicture() = 0;
+    // Shows the output the sound plays on: a headset, or else a loudspeaker,
+    // with the device's name as the driver reports it.
+    virtual void showOutputDevice(bool headset, const QString& deviceName) = 0;
     // A stop was asked for, or nothing plays.
     virtual bool stopRequested() const = 0;
     // Returns once what the tone voice still has to play has been heard.

@@ -3,6 +3,7 @@
 #include "selftest/SpokenResults.h"
 #include "widgets/AccessibleResult.h"
 #include "ui/FormMain.h"
+#include "ui/selftest/SpokenResultsMenu.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -226,6 +227,7 @@ void makeAccessible(FormMain& form)
     form.BtnResetScore->setFocusPolicy(Qt::StrongFocus);
     orderFocus(form);
     form.spokenResults = new selftest::SpokenResults(form, &form);
+    new selftest::SpokenResultsMenu(*form.spokenResults, form.spokenResultsMenu(), form.courseMenu(), &form);
     new WindowKeys(form);
     for (const KeyBinding& b : mainWindowKeys())
         if (auto* w = form.findChild<QWidget*>(QLatin1String(b.control)))

@@ -2,7 +2,7 @@
 
 #include "app/Lifecycle.h"
 #include "audio/AudioEngine.h"
-#include "custom/CustomManager.h"
+#include "ui/custom/CustomManager.h"
 #include "player/CharPlayer.h"
 #include "player/ItemPlayer.h"
 #include "player/RandomSetPlayer.h"
@@ -11,10 +11,11 @@
 #include "player/SetDispatcher.h"
 #include "player/StepScheduler.h"
 #include "player/TextSources.h"
-#include "selftest/AnswerFlow.h"
-#include "selftest/ScoreBoard.h"
+#include "ui/selftest/AnswerFlow.h"
+#include "ui/selftest/ScoreBoard.h"
 #include "selftest/SelfTestLog.h"
-#include "selftest/TestMode.h"
+#include "ui/selftest/SelfTestLogLink.h"
+#include "ui/selftest/TestMode.h"
 #include "speech/Speech.h"
 #include "stats/HistoryFile.h"
 #include "stats/LearnerHistory.h"
@@ -93,9 +94,10 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     setDispatcher = new player::SetDispatcher(*this);
     soundControls = new SoundControls(*this);
     speech = new speech::Speech(*this, this);
+    bindVoiceBox();
     customManager = new custom::CustomManager(*this, this);
     history = new stats::LearnerHistory(stats::defaultHistoryPath(), this);
-    selfTestLog = new selftest::SelfTestLog(*this, *history, this);
+    selfTestLog = selftest::logSelfTests(*this, *history, this);
     scoreBoard = new selftest::ScoreBoard(*this, this);
     answerFlow = new selftest::AnswerFlow(*this, this);
     testMode = new selftest::TestMode(*this, this);

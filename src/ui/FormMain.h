@@ -1,7 +1,7 @@
 #pragma once
 
-#include "custom/CustomControls.h"
-#include "selftest/SelfTestControls.h"
+#include "ui/custom/CustomControls.h"
+#include "ui/selftest/SelfTestControls.h"
 #include "speech/SpeechControls.h"
 #include "widgets/ColorButton.h"
 #include "ui/ProgramTimer.h"
@@ -29,6 +29,10 @@ namespace ditmora::app {
 class Lifecycle;
 }
 
+namespace ditmora::course {
+class CourseEvents;
+}
+
 namespace ditmora::speech {
 class Speech;
 }
@@ -45,6 +49,7 @@ namespace ditmora::selftest {
 class AnswerFlow;
 class SelfTestLog;
 class ScoreBoard;
+struct ScoreCount;
 class SpokenResults;
 class TestMode;
 }
@@ -71,6 +76,7 @@ class CheckGroup;
 class ColumnFlow;
 class Display;
 class FrmInfo;
+class FrmUpdate;
 class PracticeMenu;
 class SoundControls;
 
@@ -132,6 +138,7 @@ public:
     // them after the window (app/Dialogs), so a window without them runs its
     // start-up without either.
     FrmInfo* frmInfo = nullptr;
+    FrmUpdate* frmUpdate = nullptr;
     update::Updater* updater = nullptr;
     selftest::ScoreBoard* scoreBoard = nullptr;
     selftest::AnswerFlow* answerFlow = nullptr;
@@ -302,8 +309,9 @@ public:
     void playPlain(const QString& text) override;
 
     QCheckBox* voiceCheck() override { return chkVoice; }
-    QLabel* headsetPicture() override { return imgHeadP; }
-    QLabel* speakerPicture() override { return imgHeadP1; }
+    void showOutputDevice(bool headset, const QString& deviceName) override;
+    bool offerUpdate(const QString& latest) override;
+    void installUpdate(const QString& latest) override;
     void waitUntilToneHeard() override;
     void focusAnswerBox() override { Setfocusontext(); }
 
@@ -339,8 +347,10 @@ public:
     QRadioButton* sequenceSetRadio() override { return RadioButtonSeqTest; }
     QRadioButton* fileSetRadio() override { return RadioButtonFile; }
     QList<QCheckBox*> randomSetChecks() override;
-    QMenu* spokenResultsMenu() override;
-    course::CourseEvents* courseMenu() override;
+    // The menu that takes the spoken results' options, and the course whose
+    // results they say; null in a window without a Practice menu.
+    QMenu* spokenResultsMenu();
+    course::CourseEvents* courseMenu();
     bool timerDone() const override { return TimerDone; }
     void setTimerDone(bool done) override { TimerDone = done; }
     void setAnswerTimerRunning(bool on) override { Timer2->setEnabled(on); }
@@ -353,6 +363,7 @@ public:
     void playSelectedSet() override;
     void speakText(const QString& text) override;
     selftest::ScoreBoard& testScore() override { return *scoreBoard; }
+    const selftest::ScoreCount& testScoreCount() override;
     selftest::SelfTestLog* testLog() override { return selfTestLog; }
     selftest::SpokenResults& testSpokenResults() override { return *spokenResults; }
 
@@ -376,6 +387,8 @@ private:
     QGroupBox* buildFileSetBox();
     void buildSelfTestBox();
     void buildTimers();
+    // "Voice" switches the spoken names, and is disabled where no speech engine runs.
+    void bindVoiceBox();
 
     audio::AudioEngine& audio_;
     QColor windowColor_;

@@ -8,7 +8,11 @@
 #include "player/SetDispatcher.h"
 #include "speech/Speech.h"
 #include "ui/Display.h"
+#include "ui/FrmUpdate.h"
 #include "practice/PracticeMenu.h"
+#include "ui/selftest/ScoreBoard.h"
+
+#include <QMessageBox>
 
 namespace ditmora::ui {
 
@@ -55,6 +59,47 @@ void FormMain::playSelectedSet()
 void FormMain::speakText(const QString& text)
 {
     speech->SpeakText(text);
+}
+
+const selftest::ScoreCount& FormMain::testScoreCount()
+{
+    return *scoreBoard;
+}
+
+void FormMain::showOutputDevice(bool headset, const QString& deviceName)
+{
+    imgHeadP->setVisible(headset);
+    imgHeadP1->setVisible(!headset);
+    imgHeadP->setToolTip(deviceName);
+    imgHeadP1->setToolTip(deviceName);
+}
+
+bool FormMain::offerUpdate(const QString& latest)
+{
+    // The server's text goes into captions only, which never read markup.
+    QMessageBox box(QMessageBox::Question, "New version " + latest + " avalaible", "Do you wish to download it now?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, this);
+    box.setObjectName("MessageBox");
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void FormMain::installUpdate(const QString& latest)
+{
+    // A window made without its dialogs (app/Dialogs) has no installer to open.
+    if (!frmUpdate)
+        return;
+    frmUpdate->setWindowTitle("Version " + latest + " install");
+    frmUpdate->exec();
+}
+
+void FormMain::bindVoiceBox()
+{
+    connect(chkVoice, &QCheckBox::toggled, speech, &speech::Speech::chkVoiceClick);
+    if (!speech->available()) {
+        chkVoice->setEnabled(false);
+        chkVoice->setToolTip("No speech engine found");
+    }
 }
 
 }  // namespace ditmora::ui

@@ -2,20 +2,17 @@
 
 #include "app/DataFolder.h"
 #include "audio/Beep.h"
-#include "ui/FrmUpdate.h"
 #include "update/Download.h"
 #include "update/UpdateHost.h"
 #include "update/VersionFile.h"
 
 #include <QFile>
-#include <QMessageBox>
 
 namespace ditmora::update {
 
-Updater::Updater(UpdateHost& host, UpdateSettings settings)
-    : QObject(host.dialogParent()), host_(host), settings_(std::move(settings))
+Updater::Updater(UpdateHost& host, UpdateSettings settings, QObject* parent)
+    : QObject(parent), host_(host), settings_(std::move(settings))
 {
-    frmUpdate = new ui::FrmUpdate(settings_, host.audio(), host.dialogParent());
 }
 
 bool Updater::CheckForNewVersion(const std::string& own)
@@ -42,16 +39,9 @@ bool Updater::CheckForNewVersion(const std::string& own)
 
 void Updater::askToUpdate()
 {
-    // The server's text goes into captions only, which never read markup.
     const QString latest = QString::fromUtf8(LatestVersion.data(), qsizetype(LatestVersion.size()));
-    QMessageBox box(QMessageBox::Question, "New version " + latest + " avalaible", "Do you wish to download it now?",
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, host_.dialogParent());
-    box.setObjectName("MessageBox");
-    box.setTextFormat(Qt::PlainText);
-    if (box.exec() == QMessageBox::Yes) {
-        frmUpdate->setWindowTitle("Version " + latest + " install");
-        frmUpdate->exec();
-    }
+    if (host_.offerUpdate(latest))
+        host_.installUpdate(latest);
 }
 
 }  // namespace ditmora::update

@@ -5,10 +5,6 @@
 #include <QObject>
 #include <string>
 
-namespace ditmora::ui {
-class FrmUpdate;
-}
-
 namespace ditmora::update {
 
 class UpdateHost;
@@ -18,8 +14,8 @@ class UpdateHost;
 class Updater : public QObject {
     Q_OBJECT
 public:
-    // Creates the update dialog, owned by the window like every dialog.
-    Updater(UpdateHost& host, UpdateSettings settings);
+    // The host shows the prompt and the installer; without a parent the caller owns it.
+    Updater(UpdateHost& host, UpdateSettings settings, QObject* parent = nullptr);
 
     // The release the server names; the program's own version until a version
     // file has been read.
@@ -27,14 +23,12 @@ public:
     // Set by the start-up from the check's result; the prompt clears it.
     bool NewVersionAvailable = false;
 
-    ui::FrmUpdate* frmUpdate = nullptr;
-
     // Fetches the version file into the program's folder and reads it into
     // LatestVersion. True when it names anything but `own`, byte for byte. A
     // failed download beeps; a build without a server returns false at once.
     bool CheckForNewVersion(const std::string& own);
 
-    // The prompt of the housekeeping tick: "Yes" opens the update dialog.
+    // The prompt of the housekeeping tick: "Yes" opens the installer.
     void askToUpdate();
 
 private:

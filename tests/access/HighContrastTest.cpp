@@ -4,8 +4,8 @@
 // gives way to the desktop's own pair, and no result is told by colour alone.
 #include "access/PracticeFixture.h"
 #include "player/ItemPlayer.h"
-#include "selftest/PanelColors.h"
-#include "selftest/ScoreBoard.h"
+#include "ui/selftest/PanelColors.h"
+#include "ui/selftest/ScoreBoard.h"
 #include "widgets/Contrast.h"
 
 #include <QChart>

@@ -1,7 +1,7 @@
 // The custom manager driven through the real window (offscreen) and the real
 // audio engine on SDL's dummy driver; what is heard is read back from the mixer.
 #include "audio/AudioEngine.h"
-#include "custom/CustomManager.h"
+#include "ui/custom/CustomManager.h"
 #include "custom/CustomPages.h"
 #include "player/FlowFixture.h"
 #include "player/SelectionList.h"

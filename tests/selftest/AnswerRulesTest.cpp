@@ -1,5 +1,5 @@
 #include "selftest/AnswerRules.h"
-#include "selftest/AnswerValidator.h"
+#include "ui/selftest/AnswerValidator.h"
 
 #include <gtest/gtest.h>
 

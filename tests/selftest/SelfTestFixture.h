@@ -5,8 +5,8 @@
 // test knows what it will hear: A first, then B, C, ...
 #include "app/Lifecycle.h"
 #include "player/FlowFixture.h"
-#include "selftest/AnswerFlow.h"
-#include "selftest/ScoreBoard.h"
+#include "ui/selftest/AnswerFlow.h"
+#include "ui/selftest/ScoreBoard.h"
 #include "support/TestSupport.h"
 
 #include <QPointer>

@@ -2,6 +2,8 @@
 // answer of a real self test, read back from the mixer.
 #include "app/DataFolder.h"
 #include "app/Settings.h"
+#include "audio/AudioEngine.h"
+#include "selftest/ScoreRules.h"
 #include "selftest/SelfTestFixture.h"
 #include "selftest/SpokenResults.h"
 #include "selftest/SpokenVerdict.h"
@@ -9,8 +11,10 @@
 #include "speech/Speech.h"
 #include "speech/Timeline.h"
 #include "support/ToneRecorder.h"
+#include "ui/selftest/SpokenResultsMenu.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -35,6 +39,92 @@ TEST(SpokenVerdictTest, SentencesSpellTheItem)
         EXPECT_EQ(selftest::VerdictSentence(c.verdict, c.item), c.said) << c.item;
     EXPECT_EQ(selftest::ScoreSentence(0, 0), "no score yet");
     EXPECT_EQ(selftest::ScoreSentence(3, 4), "score 3 of 4");
+}
+
+// A window that writes down what it is asked to say.
+class SayingHost : public selftest::SpokenResultsHost {
+public:
+    audio::AudioEngine& audio() override { return engine; }
+    void speakText(const QString& text) override { said << text; }
+    const selftest::ScoreCount& testScoreCount() override { return count; }
+
+    audio::AudioEngine engine;
+    selftest::ScoreCount count;
+    QStringList said;
+};
+
+// The verdict is said before the score board counts the answer in: the score
+// said with it counts a right answer already, and only while verdicts are said.
+TEST(SpokenResultsRules, TheScoreSaidWithAVerdictCountsThatAnswer)
+{
+    struct Case {
+        bool verdict;
+        bool score;
+        Verdict said;
+        const char* item;
+        selftest::ScoreCount count;  // as the answer is judged: attempted, not yet counted right
+        QStringList heard;
+    };
+    const Case cases[] = {
+        {true, true, Verdict::Correct, "A", {1, 0, 0}, {"right", "score 1 of 1"}},
+        {true, true, Verdict::Wrong, "CQ", {2, 1, 0}, {"wrong: it was C Q", "score 1 of 2"}},
+        {true, false, Verdict::Timeout, "K", {3, 1, 0}, {"timeout: it was K"}},
+        {false, true, Verdict::Correct, "A", {1, 0, 0}, {}},
+    };
+    SayingHost host;
+    selftest::SpokenResults results(host);
+    for (const Case& c : cases) {
+        results.setSpeaksVerdict(c.verdict);
+        results.setSpeaksScore(c.score);
+        host.count = c.count;
+        host.said.clear();
+        results.speakVerdict(c.said, c.item);
+        EXPECT_EQ(host.said, c.heard) << c.item;
+    }
+    // F3 says the score as it stands, whatever the options.
+    host.said.clear();
+    host.count = {3, 2, 0};
+    results.SayScore();
+    EXPECT_EQ(host.said, QStringList{"score 2 of 3"});
+    results.setSpeaksVerdict(false);
+    results.setSpeaksScore(false);
+}
+
+// The menu's entries show the options however they were changed, and the score's
+// entry keeps its choice while it cannot apply.
+TEST(SpokenResultsRules, TheMenuEntriesFollowTheOptions)
+{
+    SayingHost host;
+    selftest::SpokenResults results(host);
+    results.setSpeaksVerdict(false);
+    results.setSpeaksScore(true);
+    QMenu menu;
+    selftest::SpokenResultsMenu entries(results, &menu, nullptr, nullptr);
+    QAction* verdict = entries.verdictAction();
+    QAction* score = entries.scoreAction();
+    ASSERT_EQ(menu.actions().size(), 3);  // a separator, then both
+    EXPECT_EQ(menu.actions().value(1), verdict);
+    EXPECT_EQ(menu.actions().value(2), score);
+    EXPECT_FALSE(verdict->isChecked());
+    EXPECT_TRUE(score->isChecked());
+    EXPECT_FALSE(score->isEnabled());
+
+    results.setSpeaksVerdict(true);
+    EXPECT_TRUE(verdict->isChecked());
+    EXPECT_TRUE(score->isEnabled());
+    EXPECT_TRUE(results.speaksScore());
+
+    verdict->trigger();
+    EXPECT_FALSE(results.speaksVerdict());
+    EXPECT_FALSE(results.speaksScore());
+    EXPECT_FALSE(score->isEnabled());
+    EXPECT_TRUE(score->isChecked());
+    score->setEnabled(true);
+    score->trigger();
+    EXPECT_FALSE(results.scoreChosen());
+    EXPECT_FALSE(score->isChecked());
+    // Kept for the next window.
+    EXPECT_FALSE(selftest::SpokenResults(host).scoreChosen());
 }
 
 class SpokenResultsTest : public test::SelfTestFixture {
@@ -127,11 +217,11 @@ TEST_F(SpokenResultsTest, NothingIsSpokenWhileTheOptionIsOffAndTheChoiceIsKept)
     EXPECT_FALSE(form->StringGrid1->item(0, 2)->font().strikeOut());
 
     // The choice is kept in the settings file for the next window.
-    form->spokenResults->verdictAction()->trigger();
+    form->findChild<QAction*>("ActSpeakResults")->trigger();
     selftest::SpokenResults again(*form);
     EXPECT_TRUE(again.speaksVerdict());
     EXPECT_FALSE(again.speaksScore());
-    form->spokenResults->verdictAction()->trigger();
+    form->findChild<QAction*>("ActSpeakResults")->trigger();
     selftest::SpokenResults off(*form);
     EXPECT_FALSE(off.speaksVerdict());
 }

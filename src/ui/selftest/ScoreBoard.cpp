@@ -1,9 +1,9 @@
-#include "selftest/ScoreBoard.h"
+#include "ui/selftest/ScoreBoard.h"
 
 #include "player/SetRules.h"
 #include "selftest/ScoreRules.h"
-#include "selftest/SelfTestControls.h"
 #include "widgets/Contrast.h"
+#include "ui/selftest/SelfTestControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

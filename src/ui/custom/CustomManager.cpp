@@ -1,7 +1,6 @@
-#include "custom/CustomManager.h"
+#include "ui/custom/CustomManager.h"
 
 #include "audio/Beep.h"
-#include "custom/CustomControls.h"
 #include "custom/CustomPages.h"
 #include "custom/CustomTexts.h"
 #include "player/SelectionList.h"
@@ -9,6 +8,7 @@
 #include "widgets/CheckGroup.h"
 #include "widgets/ItemCaption.h"
 #include "widgets/Messages.h"
+#include "ui/custom/CustomControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

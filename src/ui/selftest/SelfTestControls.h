@@ -1,28 +1,20 @@
 #pragma once
 
+#include "selftest/SpokenResults.h"
+
 #include <QList>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
-class QString;
 class QTableWidget;
 class QTimer;
 class QWidget;
-
-namespace ditmora::audio {
-class AudioEngine;
-}
-
-namespace ditmora::course {
-class CourseEvents;
-}
 
 namespace ditmora::player {
 class ItemPlayer;
@@ -32,15 +24,13 @@ namespace ditmora::selftest {
 
 class ScoreBoard;
 class SelfTestLog;
-class SpokenResults;
-
 // What the self test reads and calls in the window that hosts it: its own
 // group of controls, the window's controls it locks or resets during a test,
 // the program-wide flags and the players. Every control is read when it is
-// needed, never copied.
-class SelfTestControls {
+// needed, never copied. Its sound, its voice and its score are what the spoken
+// results take too.
+class SelfTestControls : public SpokenResultsHost {
 public:
-    virtual audio::AudioEngine& audio() = 0;
     // The parent of the test's messages.
     virtual QWidget* dialogParent() = 0;
 
@@ -87,10 +77,6 @@ public:
     virtual QRadioButton* fileSetRadio() = 0;
     // The boxes of the random set, in the order the window shows them.
     virtual QList<QCheckBox*> randomSetChecks() = 0;
-    // The menu that takes the spoken results' options, and the course whose
-    // results they say; null in a window without a Practice menu.
-    virtual QMenu* spokenResultsMenu() = 0;
-    virtual course::CourseEvents* courseMenu() = 0;
 
     // --- Program-wide state and timers --------------------------------------------
     virtual bool stopRequested() const = 0;
@@ -111,8 +97,6 @@ public:
     virtual player::ItemPlayer& itemPlayback() = 0;
     // Plays the chosen random or sequence set; returns when the run is over.
     virtual void playSelectedSet() = 0;
-    // Says a text; returns once it has been heard.
-    virtual void speakText(const QString& text) = 0;
     virtual ScoreBoard& testScore() = 0;
     // Null while the learner's history is not kept.
     virtual SelfTestLog* testLog() = 0;

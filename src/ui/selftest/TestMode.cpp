@@ -1,9 +1,9 @@
-#include "selftest/TestMode.h"
+#include "ui/selftest/TestMode.h"
 
 #include "player/ItemPlayer.h"
-#include "selftest/PanelColors.h"
-#include "selftest/ScoreBoard.h"
-#include "selftest/SelfTestControls.h"
+#include "ui/selftest/PanelColors.h"
+#include "ui/selftest/ScoreBoard.h"
+#include "ui/selftest/SelfTestControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,17 +1,17 @@
-#include "selftest/AnswerFlow.h"
+#include "ui/selftest/AnswerFlow.h"
 
 #include "audio/Beep.h"
 #include "common/EventWait.h"
 #include "player/ItemPlayer.h"
 #include "selftest/AnswerRules.h"
-#include "selftest/AnswerValidator.h"
-#include "selftest/PanelColors.h"
-#include "selftest/ScoreBoard.h"
 #include "selftest/ScoreRules.h"
-#include "selftest/SelfTestControls.h"
 #include "selftest/SelfTestLog.h"
 #include "selftest/SpokenResults.h"
 #include "widgets/Messages.h"
+#include "ui/selftest/AnswerValidator.h"
+#include "ui/selftest/PanelColors.h"
+#include "ui/selftest/ScoreBoard.h"
+#include "ui/selftest/SelfTestControls.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

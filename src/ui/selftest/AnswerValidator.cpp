@@ -1,4 +1,4 @@
-#include "selftest/AnswerValidator.h"
+#include "ui/selftest/AnswerValidator.h"
 
 #include "selftest/AnswerRules.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selftest/ScoreRules.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,16 +12,10 @@ class SelfTestControls;
 // The score of a test and its results list: the counters, the score panel and
 // caption, one coloured row per judged attempt, the Reset button and the "Show
 // results" box.
-class ScoreBoard : public QObject {
+class ScoreBoard : public QObject, public ScoreCount {
     Q_OBJECT
 public:
     ScoreBoard(SelfTestControls& controls, QObject* parent);
-
-    // Judged attempts; also the number of the newest row.
-    int AttemptCount = 0;
-    int CorrectCount = 0;
-    // Sum of the whole seconds the correct answers took.
-    int CorrectSeconds = 0;
 
     void BtnResetScoreClick();
     void ChkShowResultsClick();
