@@ -57,7 +57,6 @@ class SetDispatcher;
 class StepScheduler;
 class RandomSetPlayer;
 class SequencePlayer;
-class TextSources;
 }
 
 namespace ditmora::custom {
@@ -70,9 +69,11 @@ class ArrowButton;
 class CheckGroup;
 class ColumnFlow;
 class Display;
+class FormMainPlayers;
 class FrmInfo;
 class PracticeMenu;
 class SoundControls;
+class TextSourceWidgets;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -123,7 +124,9 @@ public:
     player::SetDispatcher* setDispatcher = nullptr;
     player::RandomSetPlayer* randomSets = nullptr;
     player::SequencePlayer* sequences = nullptr;
-    player::TextSources* textSources = nullptr;
+    TextSourceWidgets* textSources = nullptr;
+    // What the players read and call in the window (FormMainPlayers.cpp).
+    FormMainPlayers* playerControls = nullptr;
     SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
@@ -376,6 +379,7 @@ private:
     QGroupBox* buildFileSetBox();
     void buildSelfTestBox();
     void buildTimers();
+    void buildPlayers();
 
     audio::AudioEngine& audio_;
     QColor windowColor_;
