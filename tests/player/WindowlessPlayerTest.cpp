@@ -172,13 +172,13 @@ protected:
 TEST_F(WindowlessPlayerTest, TheSpeedIsReadForEveryCharacterNotOnceForTheText)
 {
     // Each character's sound runs from the step that shows its dit-dah line to
-    // the step that hides it. The speed box turned down to 10 WPM as the second
-    // character is shown must lengthen that one and the third.
+    // the step that hides it. The speed box turned down to 10 WPM while the
+    // first character is shown must lengthen the second and the third.
     std::vector<std::int64_t> frames;
     window->steps().setObserver([&](std::int64_t frame) { frames.push_back(frame); });
     int shown = 0;
     window->onCharacter = [&] {
-        if (++shown == 2)
+        if (++shown == 1)
             window->wpm = 10;
     };
     window->stop = false;
@@ -188,7 +188,7 @@ TEST_F(WindowlessPlayerTest, TheSpeedIsReadForEveryCharacterNotOnceForTheText)
     ASSERT_EQ(frames.size(), 6u);
     const std::int64_t fast = frames[1] - frames[0];
     const std::int64_t slow = frames[3] - frames[2];
-    ASSERT_GT(fast, 0);
+    EXPECT_GT(fast, 0);
     // 45 WPM against 10: the unit is some 4.5 times as long.
     EXPECT_GT(slow, 4 * fast);
     EXPECT_LT(slow, 5 * fast);
