@@ -11,7 +11,7 @@
 #include "BigTexts.h"
 #include "HeadlessWindow.h"
 #include "ProcessMemory.h"
-#include "player/TextSources.h"
+#include "ui/TextSourceWidgets.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>

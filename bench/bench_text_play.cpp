@@ -10,7 +10,7 @@
 #include "BenchSupport.h"
 #include "BigTexts.h"
 #include "ProcessMemory.h"
-#include "player/TextSources.h"
+#include "ui/TextSourceWidgets.h"
 #include "ui/FormMain.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "HeadlessWindow.h"
 #include "ProcessMemory.h"
 #include "app/Lifecycle.h"
-#include "player/TextSources.h"
+#include "ui/TextSourceWidgets.h"
 #include "ui/FormMain.h"
 
 #include <QAction>

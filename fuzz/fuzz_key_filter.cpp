@@ -1,7 +1,7 @@
 // The typed-text box's key filter, for any key, modifiers and text a keyboard
 // (or an input method) may deliver. Besides "no crash": a key that passes
 // without being a shortcut types only characters the box may hold.
-#include "player/TextKeyFilter.h"
+#include "ui/TextKeyFilter.h"
 #include "player/TextRules.h"
 
 #include <QGuiApplication>
@@ -12,6 +12,7 @@
 #include <cstring>
 
 using namespace ditmora::player;
+using namespace ditmora::ui;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -6,35 +6,36 @@
 #include "common/Random.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"
+#include "player/CharControls.h"
 #include "player/StepScheduler.h"
-#include "ui/FormMain.h"
 
 #include <QTimer>
 #include <chrono>
 
 namespace ditmora::player {
 
-CharPlayer::CharPlayer(ui::FormMain& form) : QObject(&form), form_(form), safetyNet_(new QTimer(this))
+CharPlayer::CharPlayer(CharControls& controls, QObject* parent)
+    : QObject(parent), controls_(controls), safetyNet_(new QTimer(this))
 {
     safetyNet_->setSingleShot(true);
     safetyNet_->setTimerType(Qt::PreciseTimer);
-    audio::AudioEngine& engine = form.audio();
+    audio::AudioEngine& engine = controls.engine();
     // The engine's threads only post a notice; refills and the re-checks of the
     // play step then run here, on the GUI thread, inside the message loop.
     engine.setWakeCallback([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                form_.audio().noise().serviceRefills();
+                controls_.engine().noise().serviceRefills();
                 // A newly opened output that has just started moves every heard
                 // time: the display steps set their timers again.
-                form_.steps->runDue();
+                controls_.steps().runDue();
             },
             Qt::QueuedConnection);
     });
     engine.noise().setFill([this](std::int16_t* buffer, int bytes) {
-        audio::NoiseVoice& noise = form_.audio().noise();
-        return audio::FillNoise(buffer, bytes, noise.buffersQueued(), noise.buffersFilled(), form_.NoiseGain,
+        audio::NoiseVoice& noise = controls_.engine().noise();
+        return audio::FillNoise(buffer, bytes, noise.buffersQueued(), noise.buffersFilled(), controls_.noiseGain(),
                                 Random::shared());
     });
 }
@@ -49,8 +50,8 @@ void CharPlayer::BusyWait(std::int64_t ms)
 
 void CharPlayer::pauseOnClock(std::int64_t ms)
 {
-    if (ms > 0 && !form_.StopRequested)
-        form_.audio().takeSpan(ms * audio::kSampleRate / 1000);
+    if (ms > 0 && !controls_.stopRequested())
+        controls_.engine().takeSpan(ms * audio::kSampleRate / 1000);
     waitForTurn();
 }
 
@@ -63,12 +64,12 @@ void CharPlayer::PlayMorseChar(int ch, std::int64_t unit)
     if (ch == 32)
         BusyWait(5 * unit);
     const morse::ElementMultipliers mult =
-        morse::straightKeyMultipliers(form_.TrackBarStraight->value(), Random::shared());
-    audio::NoiseVoice& noise = form_.audio().noise();
+        morse::straightKeyMultipliers(controls_.straightKeyWeight(), Random::shared());
+    audio::NoiseVoice& noise = controls_.engine().noise();
     if (!noise.active())
         noise.start();
     const morse::MorseWord word = (ch == 0 || ch == 32) ? 0 : morse::morseWord(ch);
-    GenerateTone(form_.ToneFrequency, unit, mult.dot, mult.dash, word);
+    GenerateTone(controls_.toneFrequency(), unit, mult.dot, mult.dash, word);
 }
 
 void CharPlayer::setStandardTiming(const morse::StandardChoice& choice)
@@ -79,12 +80,12 @@ void CharPlayer::setStandardTiming(const morse::StandardChoice& choice)
 
 morse::StandardKeyer& CharPlayer::keyerNow()
 {
-    const morse::StandardSpeed speed = standard_.speedAt(form_.SpinEditSpeed->value());
+    const morse::StandardSpeed speed = standard_.speedAt(controls_.speedWpm());
     morse::SynthOptions options;
-    options.frequency = form_.ToneFrequency;
+    options.frequency = controls_.toneFrequency();
     options.riseMs = standard_.riseMs;
     options.sampleRate = audio::kSampleRate;
-    audio::AudioEngine& engine = form_.audio();
+    audio::AudioEngine& engine = controls_.engine();
     // Still sounding: the text goes on, and its next character keeps its gap.
     const bool running = keyerEnd_ >= 0 && engine.timelineEnd() > engine.now();
     const bool same = keyer_ && speed.characterWpm == keyerSpeed_.characterWpm &&
@@ -108,33 +109,27 @@ void CharPlayer::playStandard(int ch)
         keyer.wordSpace();
         return;
     }
-    audio::NoiseVoice& noise = form_.audio().noise();
+    audio::NoiseVoice& noise = controls_.engine().noise();
     if (!noise.active())
         noise.start();
-    const bool showDitDah = form_.ChkDitDah->isChecked() && form_.ChkDitDah->isEnabled() && !form_.StopRequested;
+    const bool showDitDah = controls_.ditDahWanted() && !controls_.stopRequested();
     const morse::MorseWord word = ch == 0 ? 0 : morse::morseWord(ch);
     morse::KeyedPiece piece = keyer.character(word);
-    audio::ToneVoice& tone = form_.audio().tone();
+    audio::ToneVoice& tone = controls_.engine().tone();
     waitForTurn();
-    if (!piece.samples.empty() && !tone.busy() && !form_.StopRequested) {
+    if (!piece.samples.empty() && !tone.busy() && !controls_.stopRequested()) {
         const std::int64_t toneStart = piece.toneStart;
         const audio::ToneVoice::Placement placed = tone.runPcm(std::move(piece.samples));
         keyerEnd_ = placed.end;
-        QLabel* ditDah = form_.StaticTextDitDah;
-        const QString caption = QString::fromStdString(piece.ditDah);
-        form_.steps->at(placed.start + toneStart, [ditDah, caption, showDitDah] {
-            ditDah->setText(caption);
-            ditDah->setVisible(showDitDah);
-        });
-        form_.steps->at(placed.end, [ditDah] { ditDah->hide(); });
+        showDitDahWhileHeard(placed.start + toneStart, placed.end, QString::fromStdString(piece.ditDah), showDitDah);
     }
     waitForTurn();
 }
 
 void CharPlayer::waitForTurn()
 {
-    audio::ToneVoice& tone = form_.audio().tone();
-    while (tone.busy() && !form_.StopRequested) {
+    audio::ToneVoice& tone = controls_.engine().tone();
+    while (tone.busy() && !controls_.stopRequested()) {
         // The engine wakes the loop when the turn comes; the timer is only a
         // safety net should that notice ever go missing.
         safetyNet_->start(tone.msUntilIdle() + 5);
@@ -146,8 +141,8 @@ void CharPlayer::waitForTurn()
 void CharPlayer::waitUntilHeard()
 {
     using namespace std::chrono;
-    audio::AudioEngine& engine = form_.audio();
-    while (!form_.StopRequested) {
+    audio::AudioEngine& engine = controls_.engine();
+    while (!controls_.stopRequested()) {
         const std::int64_t end = engine.timelineEnd();
         if (engine.heardFrame() >= end)
             break;
@@ -156,14 +151,21 @@ void CharPlayer::waitUntilHeard()
         waitForEvents();
     }
     safetyNet_->stop();
-    if (!form_.StopRequested)
-        form_.steps->runDue();
+    if (!controls_.stopRequested())
+        controls_.steps().runDue();
+}
+
+void CharPlayer::showDitDahWhileHeard(std::int64_t from, std::int64_t to, const QString& caption, bool visible)
+{
+    CharControls* controls = &controls_;
+    controls_.steps().at(from, [controls, caption, visible] { controls->showDitDah(caption, visible); });
+    controls_.steps().at(to, [controls] { controls->hideDitDah(); });
 }
 
 void CharPlayer::GenerateTone(int frequency, std::int64_t unit, int dotMul, int dashMul, morse::MorseWord word)
 {
     // Decided now, shown while the character sounds.
-    const bool showDitDah = form_.ChkDitDah->isChecked() && form_.ChkDitDah->isEnabled() && !form_.StopRequested;
+    const bool showDitDah = controls_.ditDahWanted() && !controls_.stopRequested();
 
     morse::ToneRequest request;
     request.frequency = frequency;
@@ -171,22 +173,16 @@ void CharPlayer::GenerateTone(int frequency, std::int64_t unit, int dotMul, int 
     request.dotMul = dotMul;
     request.dashMul = dashMul;
     request.word = word;
-    request.noiseLevel = form_.SpinEditQRN->value();
+    request.noiseLevel = controls_.noiseLevel();
     morse::ToneResult result = morse::GenerateToneSamples(request, Random::shared());
 
-    audio::ToneVoice& tone = form_.audio().tone();
+    audio::ToneVoice& tone = controls_.engine().tone();
     waitForTurn();
     // A character whose turn comes after a stop request is not started: the user
     // asked for silence, and the buffer is never left playing unattended.
-    if (!tone.busy() && !form_.StopRequested) {
+    if (!tone.busy() && !controls_.stopRequested()) {
         const audio::ToneVoice::Placement placed = tone.run(std::move(result.samples));
-        QLabel* ditDah = form_.StaticTextDitDah;
-        const QString caption = QString::fromStdString(result.ditDah);
-        form_.steps->at(placed.start, [ditDah, caption, showDitDah] {
-            ditDah->setText(caption);
-            ditDah->setVisible(showDitDah);
-        });
-        form_.steps->at(placed.end, [ditDah] { ditDah->hide(); });
+        showDitDahWhileHeard(placed.start, placed.end, QString::fromStdString(result.ditDah), showDitDah);
     }
     waitForTurn();
 }

@@ -4,23 +4,22 @@
 #include "morse/StandardSynth.h"
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
 class QTimer;
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::player {
+
+class CharControls;
 
 // Sounds one character: the word-space wait, the straight-key lengths, the noise
 // start, the synthesis and the play step that waits until the buffer is heard.
 class CharPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit CharPlayer(ui::FormMain& form);
+    CharPlayer(CharControls& controls, QObject* parent);
 
     // ch: upper-cased code, 32 for a space, 0 for a character without a code.
     void PlayMorseChar(int ch, std::int64_t unit);
@@ -49,8 +48,10 @@ public:
 private:
     void playStandard(int ch);
     morse::StandardKeyer& keyerNow();
+    // The dit-dah line shows `caption` while the frames from..to are heard.
+    void showDitDahWhileHeard(std::int64_t from, std::int64_t to, const QString& caption, bool visible);
 
-    ui::FormMain& form_;
+    CharControls& controls_;
     QTimer* safetyNet_;
     morse::StandardChoice standard_;
     // The running keyer and what it was made for; remade when the speed, pitch or

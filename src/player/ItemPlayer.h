@@ -5,11 +5,10 @@
 #include <QObject>
 #include <QString>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::player {
+
+class CharPlayer;
+class ItemControls;
 
 // Plays "items" (a typed text, a phrase, a word of a file, a set member): the
 // repeat modes, the display of each character, the pauses, and the one routine
@@ -19,7 +18,7 @@ namespace ditmora::player {
 class ItemPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit ItemPlayer(ui::FormMain& form);
+    ItemPlayer(ItemControls& controls, CharPlayer& chars, QObject* parent);
 
     void PlayText(const QString& text);
     void PlayItem(const QString& text, bool ShowWhole);
@@ -49,7 +48,8 @@ private:
     int unitNow() const;
     void playTypedText();
 
-    ui::FormMain& form_;
+    ItemControls& controls_;
+    CharPlayer& chars_;
     RunGate runs_{[this] { StopPlayback(); }};
 };
 

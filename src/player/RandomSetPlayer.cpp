@@ -2,29 +2,31 @@
 
 #include "common/Random.h"
 #include "player/LiveSet.h"
-#include "ui/FormMain.h"
+#include "player/SetControls.h"
 
 namespace ditmora::player {
 
-RandomSetPlayer::RandomSetPlayer(ui::FormMain& form) : QObject(&form), form_(form) {}
+RandomSetPlayer::RandomSetPlayer(SetControls& controls, SetInputs& inputs, ItemPlayer& player, QObject* parent)
+    : QObject(parent), controls_(controls), inputs_(inputs), player_(player)
+{
+}
 
 void RandomSetPlayer::PlayRandomSets()
 {
     Random& rng = Random::shared();
     // Neither the custom switch nor the repeat mode may change under the player:
     // it picks the repeat mode per item itself.
-    form_.ChkCustom->setEnabled(false);
-    form_.GroupBoxRpt->setEnabled(false);
+    controls_.setRandomCustomEnabled(false);
+    controls_.setRepeatModeEnabled(false);
     if (seed_)
         rng.seed(*seed_);
     else
         rng.seedFromTicks();
 
-    WindowSetInputs inputs(form_);
-    WindowSink sink(form_);
-    if (!player::PlayRandomSets(inputs, sink, rng))
+    WindowSink sink(controls_, player_);
+    if (!player::PlayRandomSets(inputs_, sink, rng))
         return;
-    form_.ChkCustom->setEnabled(true);
+    controls_.setRandomCustomEnabled(true);
 }
 
 }  // namespace ditmora::player

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::player {
+
+class ItemPlayer;
+class SetControls;
+class SetInputs;
 
 // "Play set" with the random sets: endless cycles of items drawn from the
 // categories checked in the "Random set" box. The boxes are read at every
@@ -17,7 +17,8 @@ namespace ditmora::player {
 class RandomSetPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit RandomSetPlayer(ui::FormMain& form);
+    // `inputs`: the boxes and custom pick the set reads as it plays.
+    RandomSetPlayer(SetControls& controls, SetInputs& inputs, ItemPlayer& player, QObject* parent);
 
     // Returns when playback is stopped, or after the message for no category.
     void PlayRandomSets();
@@ -27,7 +28,9 @@ public:
     void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
 
 private:
-    ui::FormMain& form_;
+    SetControls& controls_;
+    SetInputs& inputs_;
+    ItemPlayer& player_;
     std::optional<std::uint32_t> seed_;
 };
 

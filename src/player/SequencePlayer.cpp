@@ -2,11 +2,14 @@
 
 #include "common/Random.h"
 #include "player/LiveSet.h"
-#include "ui/FormMain.h"
+#include "player/SetControls.h"
 
 namespace ditmora::player {
 
-SequencePlayer::SequencePlayer(ui::FormMain& form) : QObject(&form), form_(form) {}
+SequencePlayer::SequencePlayer(SetControls& controls, SetInputs& inputs, ItemPlayer& player, QObject* parent)
+    : QObject(parent), controls_(controls), inputs_(inputs), player_(player)
+{
+}
 
 void SequencePlayer::PlaySequenceSets()
 {
@@ -15,11 +18,10 @@ void SequencePlayer::PlaySequenceSets()
         rng.seed(*seed_);
     else
         rng.seedFromTicks();
-    form_.StopRequested = false;
+    controls_.setStopRequested(false);
 
-    WindowSetInputs inputs(form_);
-    WindowSink sink(form_);
-    player::PlaySequenceSets(inputs, sink, rng);
+    WindowSink sink(controls_, player_);
+    player::PlaySequenceSets(inputs_, sink, rng);
 }
 
 }  // namespace ditmora::player

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::player {
+
+class ItemPlayer;
+class SetControls;
+class SetInputs;
 
 // "Play set" with the sequence sets: fixed groups of characters that sound
 // alike, played one character at a time in a fixed order, every checked set
@@ -18,7 +18,8 @@ namespace ditmora::player {
 class SequencePlayer : public QObject {
     Q_OBJECT
 public:
-    explicit SequencePlayer(ui::FormMain& form);
+    // `inputs`: the boxes and custom pick the set reads as it plays.
+    SequencePlayer(SetControls& controls, SetInputs& inputs, ItemPlayer& player, QObject* parent);
 
     // Returns when playback is stopped, or after the message for no set.
     void PlaySequenceSets();
@@ -28,7 +29,9 @@ public:
     void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
 
 private:
-    ui::FormMain& form_;
+    SetControls& controls_;
+    SetInputs& inputs_;
+    ItemPlayer& player_;
     std::optional<std::uint32_t> seed_;
 };
 

@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QString>
 
-namespace ditmora::ui {
-class FormMain;
-}
-
 namespace ditmora::player {
+
+class ItemPlayer;
+class RandomSetPlayer;
+class SequencePlayer;
+class SetControls;
+class TextSources;
 
 // The "Set select" box: the three sources (random sets, sequence sets, a text
 // file), the "Play set" button, and the dispatcher that prepares the window and
@@ -15,7 +17,8 @@ namespace ditmora::player {
 class SetDispatcher : public QObject {
     Q_OBJECT
 public:
-    explicit SetDispatcher(ui::FormMain& form);
+    SetDispatcher(SetControls& controls, ItemPlayer& player, RandomSetPlayer& randomSets, SequencePlayer& sequences,
+                  TextSources& textSources, QObject* parent);
 
     void BtnPlaySelectedClick();
     // Runs the source chosen by the radio buttons; returns when its player does.
@@ -35,7 +38,11 @@ private:
     // The status line, as the sound that follows is heard.
     void showStatus(const QString& text);
 
-    ui::FormMain& form_;
+    SetControls& controls_;
+    ItemPlayer& player_;
+    RandomSetPlayer& randomSets_;
+    SequencePlayer& sequences_;
+    TextSources& textSources_;
 };
 
 }  // namespace ditmora::player

@@ -1,53 +1,55 @@
 #pragma once
 
 #include "player/LoadedText.h"
-#include "player/TextKeyFilter.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
-class QFileDialog;
-
-namespace ditmora::ui {
-class FormMain;
-}
+#include <span>
 
 namespace ditmora::player {
 
-// The text the user supplies: the typed-text box with its key filter and its
-// right-click menu of canned phrases, and the text file loaded into the memo
-// and played whole or word by word.
+class ItemPlayer;
+class SetControls;
+class TextControls;
+
+// An entry of the typed text's menu of canned phrases: its objectName, its
+// caption (the text it plays), and whether a separator goes before it.
+struct Phrase {
+    const char* name;
+    const char* caption;
+    bool separatorBefore;
+};
+
+// The menu below Copy and Paste, in menu order (MenuItem1, MenuItem4..MenuItem25):
+// the overs of one complete contact, after a pangram and PARIS.
+std::span<const Phrase> phraseMenu();
+
+// The text file as a source: loaded into the memo in capitals, and played whole
+// or word by word with "Split". The window chooses the file; this keeps it.
 class TextSources : public QObject {
     Q_OBJECT
 public:
-    explicit TextSources(ui::FormMain& form);
+    // `sets` gives the items their window as a set's items do; `text` the memo.
+    TextSources(TextControls& text, SetControls& sets, ItemPlayer& player, QObject* parent);
 
-    // The open-file dialog; what it last chose stays chosen after a cancel.
-    QFileDialog* OpenDialog1 = nullptr;
-    // The file the dialog holds as chosen, empty before the first choice.
+    // The file chosen last, empty before the first choice.
     QString fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
 
-    // The phrases of the menu, in menu order (MenuItem1, MenuItem4..MenuItem25).
-    static const QStringList& phrases();
-
-    void BtnFileClick();
-    // Loads the dialog's file into the memo, in capitals. Runs whenever the
-    // dialog closes, chosen or cancelled.
+    // Loads the chosen file into the memo, in capitals. Runs whenever the
+    // file dialog closes, chosen or cancelled.
     void LoadTextFile();
     // Plays the memo: whole, or word by word with "Split".
     void PlayTextFile();
     void ChkSplitFileChange();
-    void EditTextDblClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenu();
     void playWords(const QString& text);
 
-    ui::FormMain& form_;
+    TextControls& text_;
+    SetControls& sets_;
+    ItemPlayer& player_;
     QString fileName_;
     LoadedText loaded_;
     // A newer load (the dialog closed again while a big file was loading) takes

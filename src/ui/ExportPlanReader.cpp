@@ -3,10 +3,10 @@
 #include "audio/VolumeLevel.h"
 #include "player/CharPlayer.h"
 #include "player/SelectionList.h"
-#include "player/SetShared.h"
-#include "player/TextSources.h"
 #include "speech/Speech.h"
 #include "ui/FormMain.h"
+#include "ui/TextSourceWidgets.h"
+#include "ui/WindowSetInputs.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -51,7 +51,7 @@ void readCustomPick(const FormMain& form, ExportPlan& plan)
                                      : QString::fromStdString(entry.text);
         plan.set.custom.push_back(pick);
     }
-    plan.set.confuse = player::confuseChecked(form);
+    plan.set.confuse = confuseChecked(form);
 }
 
 void readRandomSet(const FormMain& form, ExportPlan& plan)

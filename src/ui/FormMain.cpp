@@ -10,7 +10,6 @@
 #include "player/SequencePlayer.h"
 #include "player/SetDispatcher.h"
 #include "player/StepScheduler.h"
-#include "player/TextSources.h"
 #include "ui/selftest/AnswerFlow.h"
 #include "ui/selftest/ScoreBoard.h"
 #include "selftest/SelfTestLog.h"
@@ -30,6 +29,7 @@
 #include "practice/PracticeMenu.h"
 #include "ui/FormPractice.h"
 #include "ui/SoundControls.h"
+#include "ui/TextSourceWidgets.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -86,12 +86,7 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     selection = new player::SelectionList;
     steps = new player::StepScheduler(audio_, [this] { return !StopRequested; }, this);
     display = new Display(*this);
-    charPlayer = new player::CharPlayer(*this);
-    itemPlayer = new player::ItemPlayer(*this);
-    textSources = new player::TextSources(*this);
-    randomSets = new player::RandomSetPlayer(*this);
-    sequences = new player::SequencePlayer(*this);
-    setDispatcher = new player::SetDispatcher(*this);
+    buildPlayers();
     soundControls = new SoundControls(*this);
     speech = new speech::Speech(*this, this);
     bindVoiceBox();

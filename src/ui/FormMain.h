@@ -62,7 +62,6 @@ class SetDispatcher;
 class StepScheduler;
 class RandomSetPlayer;
 class SequencePlayer;
-class TextSources;
 }
 
 namespace ditmora::custom {
@@ -75,10 +74,12 @@ class ArrowButton;
 class CheckGroup;
 class ColumnFlow;
 class Display;
+class FormMainPlayers;
 class FrmInfo;
 class FrmUpdate;
 class PracticeMenu;
 class SoundControls;
+class TextSourceWidgets;
 
 // The main window: it owns every control (each named by its objectName) and the
 // program-wide playback flags, and builds the subsystems that wire their handlers
@@ -129,7 +130,9 @@ public:
     player::SetDispatcher* setDispatcher = nullptr;
     player::RandomSetPlayer* randomSets = nullptr;
     player::SequencePlayer* sequences = nullptr;
-    player::TextSources* textSources = nullptr;
+    TextSourceWidgets* textSources = nullptr;
+    // What the players read and call in the window (FormMainPlayers.cpp).
+    FormMainPlayers* playerControls = nullptr;
     SoundControls* soundControls = nullptr;
     app::Lifecycle* lifecycle = nullptr;
     speech::Speech* speech = nullptr;
@@ -389,6 +392,7 @@ private:
     void buildTimers();
     // "Voice" switches the spoken names, and is disabled where no speech engine runs.
     void bindVoiceBox();
+    void buildPlayers();
 
     audio::AudioEngine& audio_;
     QColor windowColor_;

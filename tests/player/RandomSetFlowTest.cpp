@@ -3,7 +3,7 @@
 #include "FlowFixture.h"
 
 #include "player/SelectionList.h"
-#include "player/SetShared.h"
+#include "player/SetScript.h"
 #include "player/Vocabulary.h"
 #include "support/LabelSampler.h"
 #include "support/TestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "player/SelectionList.h"
 #include "player/SequenceTable.h"
-#include "player/SetShared.h"
+#include "player/SetScript.h"
 #include "support/LabelSampler.h"
 #include "support/TestSupport.h"
 

@@ -4,9 +4,9 @@
 
 #include "../bench/ProcessMemory.h"
 
-#include "player/TextSources.h"
 #include "support/LabelSampler.h"
 #include "support/ToneRecorder.h"
+#include "ui/TextSourceWidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

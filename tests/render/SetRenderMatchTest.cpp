@@ -4,7 +4,6 @@
 #include "audio/AudioEngine.h"
 #include "common/Random.h"
 #include "player/FlowFixture.h"
-#include "player/LiveSet.h"
 #include "player/RandomSetPlayer.h"
 #include "player/SelectionList.h"
 #include "player/SequencePlayer.h"
@@ -13,6 +12,7 @@
 #include "render/TapRecorder.h"
 #include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
+#include "ui/WindowSetInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,7 @@ TEST_F(SetRenderMatchTest, TheExportReadsTheBoxesAndPickAsPlaySetReadsThem)
         const ui::ExportPlan plan = ui::readExportPlan(*form);
         ASSERT_TRUE(plan.hasSet);
         render::SourceSetInputs exported(plan.set);
-        player::WindowSetInputs window(*form);
+        ui::WindowSetInputs window(*form);
         RecordingSink heard(80);
         RecordingSink written(80);
         Random windowDraws(kSeed);

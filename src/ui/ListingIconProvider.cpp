@@ -1,8 +1,8 @@
-#include "player/ListingIconProvider.h"
+#include "ui/ListingIconProvider.h"
 
 #include <QFileInfo>
 
-namespace ditmora::player {
+namespace ditmora::ui {
 
 QIcon ListingIconProvider::icon(const QFileInfo& info) const
 {
@@ -17,4 +17,4 @@ QString ListingIconProvider::type(const QFileInfo& info) const
     return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
 }
 
-}  // namespace ditmora::player
+}  // namespace ditmora::ui

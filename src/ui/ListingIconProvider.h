@@ -2,7 +2,7 @@
 
 #include <QFileIconProvider>
 
-namespace ditmora::player {
+namespace ditmora::ui {
 
 // Icons and type names for the file dialog's listing, worked out from the name
 // alone. The default provider reads each file's first bytes to tell its type, and
@@ -15,4 +15,4 @@ public:
     using QFileIconProvider::icon;
 };
 
-}  // namespace ditmora::player
+}  // namespace ditmora::ui

@@ -1,10 +1,10 @@
-#include "player/TextKeyFilter.h"
+#include "ui/TextKeyFilter.h"
 
 #include "player/TextRules.h"
 
 #include <QKeyEvent>
 
-namespace ditmora::player {
+namespace ditmora::ui {
 
 bool textKeyPasses(const QKeyEvent& key)
 {
@@ -20,10 +20,10 @@ bool textKeyPasses(const QKeyEvent& key)
         const char16_t code = c.unicode();
         if (code < 32 || code == 127)
             continue;  // Backspace, Delete, Enter, Tab, Escape: editing, not typing
-        if (!TextKeyAllowed(code))
+        if (!player::TextKeyAllowed(code))
             return false;
     }
     return true;
 }
 
-}  // namespace ditmora::player
+}  // namespace ditmora::ui
