@@ -2,6 +2,7 @@
 
 #include "player/SetRules.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace ditmora::selftest {
@@ -23,8 +24,7 @@ QString ScoreCaption(int correct, int attempts, int correctSeconds)
     // Only shown once an attempt has been counted; a zero still reads as 00%.
     const double rate = attempts > 0 ? double(correct) / double(attempts) * 100.0 : 0.0;
     const int average = correctSeconds / (correct > 0 ? correct : 1);
-    return QStringLiteral("Score ") + ZeroHash(rate) + QStringLiteral("% (Avg ") + ZeroHash(average) +
-           QStringLiteral("s)");
+    return QCoreApplication::translate("ScoreRules", "Score %1% (Avg %2s)").arg(ZeroHash(rate), ZeroHash(average));
 }
 
 QString CorrectResultText(int seconds)
