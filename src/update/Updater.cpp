@@ -44,12 +44,12 @@ void Updater::askToUpdate()
 {
     // The server's text goes into captions only, which never read markup.
     const QString latest = QString::fromUtf8(LatestVersion.data(), qsizetype(LatestVersion.size()));
-    QMessageBox box(QMessageBox::Question, "New version " + latest + " avalaible", "Do you wish to download it now?",
+    QMessageBox box(QMessageBox::Question, tr("New version %1 avalaible").arg(latest), tr("Do you wish to download it now?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, host_.dialogParent());
     box.setObjectName("MessageBox");
     box.setTextFormat(Qt::PlainText);
     if (box.exec() == QMessageBox::Yes) {
-        frmUpdate->setWindowTitle("Version " + latest + " install");
+        frmUpdate->setWindowTitle(tr("Version %1 install").arg(latest));
         frmUpdate->exec();
     }
 }
