@@ -2,6 +2,8 @@
 
 #include "common/VersionString.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ditmora::app {
@@ -30,7 +32,8 @@ std::string versionText()
 
 std::string helpText()
 {
-    return "Usage: ditmora [--help | --version]\n"
+    return QCoreApplication::translate("CommandLine",
+                                       "Usage: ditmora [--help | --version]\n"
            "       ditmora render [OPTION]... -o FILE\n"
            "\n"
            "Ditmora is a trainer for learning to copy Morse code (CW) by ear.\n"
@@ -43,7 +46,8 @@ std::string helpText()
            "MP3) without a window or a sound device; \"ditmora render --help\" lists\n"
            "its options.\n"
            "\n"
-           "Settings are kept in $XDG_CONFIG_HOME/ditmora/ (normally ~/.config/ditmora/).\n";
+           "Settings are kept in $XDG_CONFIG_HOME/ditmora/ (normally ~/.config/ditmora/).\n")
+        .toStdString();
 }
 
 }  // namespace ditmora::app
