@@ -3,6 +3,8 @@
 #include "player/SelectionList.h"
 #include "player/TextRules.h"
 
+#include <QCoreApplication>
+
 namespace ditmora::custom {
 
 std::string CustomSelectCaption(int entries)
