@@ -19,6 +19,10 @@ EXPECTED = [
     ("ModemLines", "The serial port %1 is not open."),
     ("SpokenVerdict", "wrong: it was %1"),
     ("ditmora::selftest::AnswerFlow", "Correct!"),
+    # Files without a QObject of their own name their context once, for the
+    # template and for the lookup alike.
+    ("SpeedControls", "Wordsworth (word gaps only)"),
+    ("SendingReport", "Spacing between words"),
 ]
 # Texts that must never be offered for translation: object names and file formats.
 FORBIDDEN = ["BtnPlaySelected", "sitting_start", "PRAGMA user_version"]

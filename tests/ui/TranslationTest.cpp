@@ -3,14 +3,18 @@
 #include "app/Translations.h"
 #include "audio/AudioEngine.h"
 #include "course/KochOrder.h"
+#include "course/SpeedControls.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTranslator>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ditmora;
 
@@ -61,6 +65,8 @@ TEST_F(TranslationTest, AnInstalledTranslationReachesCaptionsAccessibleNamesAndM
     EXPECT_EQ(form.BtnPlayText->text(), QStringLiteral("Play text"));
     // The logic below the window translates too.
     EXPECT_EQ(course::parseOwnOrder("   ").error, "La ordo estas malplena.");
+    const std::unique_ptr<QComboBox> spacing(course::makeSpacingCombo(nullptr));
+    EXPECT_EQ(spacing->itemText(1), QStringLiteral("Wordsworth (nur vortaj paŭzoj)"));
 }
 #else
 TEST_F(TranslationTest, AnInstalledTranslationReachesCaptionsAccessibleNamesAndMessages)

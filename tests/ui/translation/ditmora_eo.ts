@@ -25,6 +25,13 @@ inaccurate on slow computers</source>
     </message>
 </context>
 <context>
+    <name>SpeedControls</name>
+    <message>
+        <source>Wordsworth (word gaps only)</source>
+        <translation>Wordsworth (nur vortaj paŭzoj)</translation>
+    </message>
+</context>
+<context>
     <name>KochOrder</name>
     <message>
         <source>The order is empty; type the characters in the order they are to be learned.</source>
