@@ -195,7 +195,7 @@ void ItemPlayer::StopPlayback()
     // Whatever was queued ahead goes, and with it the display steps that belonged
     // to it; the widgets below are reset at once.
     form_.steps->cancel();
-    form_.LabelStatus->setText("Waiting...");
+    form_.LabelStatus->setText(tr("Waiting..."));
     form_.StaticTextShow->clear();
     form_.ChkCustom->setEnabled(true);
     form_.StaticTextShow->hide();
@@ -219,7 +219,7 @@ void ItemPlayer::BtnStopClick()
 void ItemPlayer::BtnPlayTextClick()
 {
     if (form_.EditText->text().isEmpty()) {
-        ui::showMessage(&form_, "Please type some text");
+        ui::showMessage(&form_, tr("Please type some text"));
         form_.Setfocusontext();
         return;
     }
@@ -235,7 +235,7 @@ void ItemPlayer::playTypedText()
     form_.GroupBoxCusContainer->hide();
 
     form_.StopRequested = false;
-    form_.LabelStatus->setText("Now Playing Text");
+    form_.LabelStatus->setText(tr("Now Playing Text"));
     SetPlayingState(true);
     PlayText(form_.EditText->text());
     WaitUntilHeard();
@@ -243,7 +243,7 @@ void ItemPlayer::playTypedText()
     StopPlayback();
     if (form_.display->panelHeight() < ui::FormMain::NormalPanelHeight)
         form_.display->setPanelHeight(ui::FormMain::NormalPanelHeight);
-    form_.LabelStatus->setText("Waiting...");
+    form_.LabelStatus->setText(tr("Waiting..."));
 }
 
 }  // namespace ditmora::player

@@ -72,21 +72,21 @@ void SetDispatcher::PlaySelectedSet()
     // clear the stop flag when they start, so they must not be started now.
     if (!form_.StopRequested) {
         if (form_.RadioButtonRndTest->isChecked()) {
-            showStatus("Now Playing Random");
+            showStatus(tr("Now Playing Random"));
             form_.randomSets->PlayRandomSets();
         } else if (form_.RadioButtonSeqTest->isChecked()) {
-            showStatus("Now Playing Sequences");
+            showStatus(tr("Now Playing Sequences"));
             form_.sequences->PlaySequenceSets();
         } else {
             const std::string file = form_.textSources->fileName().toStdString();
-            showStatus("Now Playing Text File: " + QString::fromStdString(FileNamePart(file)));
+            showStatus(tr("Now Playing Text File: %1").arg(QString::fromStdString(FileNamePart(file))));
             form_.textSources->PlayTextFile();
         }
     }
 
     player.WaitUntilHeard();
     player.StopPlayback();
-    form_.LabelStatus->setText("Waiting...");
+    form_.LabelStatus->setText(tr("Waiting..."));
     form_.StaticTextShow->clear();
     form_.ChkCustom->setEnabled(true);
 }
@@ -131,20 +131,20 @@ void SetDispatcher::RadioButtonFileChange()
 
 void SetDispatcher::RadioButtonRndTestClick()
 {
-    form_.ToggleBoxStartTest->setToolTip("Choose a random set and run your test");
-    form_.BtnPlaySelected->setToolTip("Play random selected items");
+    form_.ToggleBoxStartTest->setToolTip(tr("Choose a random set and run your test"));
+    form_.BtnPlaySelected->setToolTip(tr("Play random selected items"));
 }
 
 void SetDispatcher::RadioButtonSeqTestClick()
 {
-    form_.ToggleBoxStartTest->setToolTip("Choose a sequence set and run your test");
-    form_.BtnPlaySelected->setToolTip("Play sequence selected items");
+    form_.ToggleBoxStartTest->setToolTip(tr("Choose a sequence set and run your test"));
+    form_.BtnPlaySelected->setToolTip(tr("Play sequence selected items"));
 }
 
 void SetDispatcher::RadioButtonFileClick()
 {
-    form_.ToggleBoxStartTest->setToolTip("Choose a text file and run your test");
-    form_.BtnPlaySelected->setToolTip("Play sequence from selected file");
+    form_.ToggleBoxStartTest->setToolTip(tr("Choose a text file and run your test"));
+    form_.BtnPlaySelected->setToolTip(tr("Play sequence from selected file"));
 }
 
 }  // namespace ditmora::player

@@ -90,7 +90,7 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
     // Opening the menu stops whatever plays, as the Stop button does.
     connect(form.PopupMenu1, &QMenu::aboutToShow, this, [this] { form_.itemPlayer->BtnStopClick(); });
 
-    OpenDialog1 = new QFileDialog(&form, "Choose a text file", QDir::homePath(), "Text (*.txt)");
+    OpenDialog1 = new QFileDialog(&form, tr("Choose a text file"), QDir::homePath(), tr("Text (*.txt)"));
     OpenDialog1->setObjectName("OpenDialog1");
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
@@ -119,10 +119,10 @@ TextSources::TextSources(ui::FormMain& form) : QObject(&form), form_(form)
 void TextSources::buildMenu()
 {
     QMenu* menu = form_.PopupMenu1;
-    QAction* copy = menu->addAction("Copy");
+    QAction* copy = menu->addAction(tr("Copy"));
     copy->setObjectName("MenuItem2");
     connect(copy, &QAction::triggered, form_.EditText, &QLineEdit::copy);
-    QAction* paste = menu->addAction("Paste");
+    QAction* paste = menu->addAction(tr("Paste"));
     paste->setObjectName("MenuItem3");
     connect(paste, &QAction::triggered, form_.EditText, &QLineEdit::paste);
     for (const Phrase& p : kPhrases) {
@@ -210,7 +210,7 @@ void TextSources::LoadTextFile()
     // The memo's previous document is its child and goes with the switch.
     form_.Memo1->setDocument(incoming);
     if (reader.failed())
-        ui::showMessage(&form_, "File handling error occurred. Details: " + reader.errorString());
+        ui::showMessage(&form_, tr("File handling error occurred. Details: %1").arg(reader.errorString()));
     if (loaded_.text().size() > 4)
         form_.ChkSplitFile->setEnabled(true);
 }
@@ -220,7 +220,7 @@ void TextSources::PlayTextFile()
     ItemPlayer& player = *form_.itemPlayer;
     if (form_.Memo1->document()->isEmpty()) {
         form_.ToggleBoxStartTest->setChecked(false);
-        ui::showMessage(&form_, "Please choose a Text File first");
+        ui::showMessage(&form_, tr("Please choose a Text File first"));
         player.StopPlayback();
         player.SetPlayingState(false);
         form_.ChkSplitFile->setEnabled(false);
