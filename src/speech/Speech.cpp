@@ -16,7 +16,7 @@ Speech::Speech(SpeechControls& controls, QObject* parent)
     connect(controls.voiceCheck(), &QCheckBox::toggled, this, &Speech::chkVoiceClick);
     if (!available()) {
         controls.voiceCheck()->setEnabled(false);
-        controls.voiceCheck()->setToolTip("No speech engine found");
+        controls.voiceCheck()->setToolTip(tr("No speech engine found"));
     }
 }
 
