@@ -23,13 +23,10 @@ endif()
 
 file(GLOB_RECURSE DITMORA_TRANSLATABLE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
-# The ground floor has no Qt: its texts are marked with DITMORA_TR_NOOP, which
-# lupdate reads as QT_TRANSLATE_NOOP. The include path lets lupdate resolve the
-# classes' namespaces, so each text's context is the class name Qt uses at run
-# time.
+# The include path lets lupdate resolve the classes' namespaces, so each text's
+# context is the class name Qt looks it up by at run time.
 set(DITMORA_LUPDATE_OPTIONS
   -silent -source-language en -no-obsolete -locations relative
-  -tr-function-alias QT_TRANSLATE_NOOP+=DITMORA_TR_NOOP
   -I ${CMAKE_SOURCE_DIR}/src)
 
 # One file name per line: the list is longer than a command line should be.
@@ -56,7 +53,7 @@ if(DITMORA_TS_FILES)
     TS_FILES ${DITMORA_TS_FILES}
     SOURCES ${DITMORA_TRANSLATABLE_SOURCES}
     INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/src
-    OPTIONS -no-obsolete -locations relative -tr-function-alias QT_TRANSLATE_NOOP+=DITMORA_TR_NOOP)
+    OPTIONS -no-obsolete -locations relative)
   set_source_files_properties(${DITMORA_TS_FILES} PROPERTIES OUTPUT_LOCATION ${DITMORA_TRANSLATIONS_DIR})
   qt_add_lrelease(ditmora TS_FILES ${DITMORA_TS_FILES} QM_FILES_OUTPUT_VARIABLE DITMORA_QM_FILES)
   install(FILES ${DITMORA_QM_FILES}
