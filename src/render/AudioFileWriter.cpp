@@ -231,7 +231,7 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
         wavRoom_ -= pcmBytes(frames, channels_);
         if (wavRoom_ < 0)
             return fail(QCoreApplication::translate("AudioFileWriter", "%1: the sound is longer than a WAV file can hold (4 GiB); "
-                                       "write FLAC, Ogg or MP3 instead")
+                                                                       "write FLAC, Ogg or MP3 instead")
                             .arg(shown(path_)));
     }
     // 32-bit samples: Debian 12's libsndfile garbles MP3 fed 16-bit frames,

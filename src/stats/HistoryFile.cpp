@@ -52,7 +52,7 @@ QString sideFileProblem(const QString& path, const struct stat& history)
             ::chmod(name.constData(), history.st_mode & 0666);
         if (::lstat(name.constData(), &st) != 0 || !hasWriteBits(st) || !reallyWritable(side))
             return QCoreApplication::translate("HistoryFile", "The file %1 beside the history file is read-only; answers are not kept. "
-                                  "Make it writable as the history file is.")
+                                                              "Make it writable as the history file is.")
                 .arg(side);
     }
     return {};
@@ -275,7 +275,7 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
         return QCoreApplication::translate("HistoryFile", "The history file is a database of another program; it was left alone.");
     if (*version > kSchemaVersion)
         return QCoreApplication::translate("HistoryFile", "The history file comes from a newer version of Ditmora; it is kept as it is "
-                              "and nothing is written to it.");
+                                                          "and nothing is written to it.");
     if (!thorough)
         return {};
     // A damaged file is only read from, never written: writing could spread the damage.

@@ -270,7 +270,7 @@ bool tallyFile(sqlite3* db, FigureTally& tally, QString* error, const std::atomi
     }
     if (noSittings)
         *error = QCoreApplication::translate("HistoryReader", "The sittings of the history cannot be read, only its answers: kinds and dates are "
-                                "missing below. (%1)")
+                                                              "missing below. (%1)")
                      .arg(problem);
     return true;
 }
@@ -283,15 +283,15 @@ QString readProblemInWords(const QString& driverText)
     switch (databaseProblem(driverText)) {
     case DatabaseProblem::Locked:
         words = QCoreApplication::translate("HistoryReader", "The history file is held locked by another program; the statistics can be read "
-                               "once it lets go. Try again in a moment.");
+                                                             "once it lets go. Try again in a moment.");
         break;
     case DatabaseProblem::CannotOpen:
         words = QCoreApplication::translate("HistoryReader", "The history file cannot be opened: its folder or the file may not be readable "
-                               "for you.");
+                                                             "for you.");
         break;
     case DatabaseProblem::WrongTables:
         words = QCoreApplication::translate("HistoryReader", "The history file lacks part of what Ditmora keeps (another program may have "
-                               "changed it).");
+                                                             "changed it).");
         break;
     case DatabaseProblem::Damaged:
     case DatabaseProblem::NotADatabase: words = QCoreApplication::translate("HistoryReader", "The history file is damaged."); break;

@@ -179,7 +179,7 @@ struct HistoryStore::Writer {
         close();
         rowIds.clear();  // running sittings get a row in the new file with their next answer
         const QString text = QCoreApplication::translate("HistoryStore", "The history file %1 was moved or deleted while Ditmora ran; "
-                                            "answers from now on are kept in a new file there.")
+                                                                         "answers from now on are kept in a new file there.")
                                  .arg(path);
         toOwner([text](HistoryStore* store) { emit store->noticed(text); });
         open();

@@ -134,10 +134,10 @@ void FrmInfo::FormActivate()
                            "to the author%2. Enjoy!")
                             .arg(version, namesAddresses ? tr(" at following addresses") : QString()));
     PanelInfo2->setText(tr("\n"
-                        "Free software under the GNU General Public License, version 3 or later "
-                        "(GPL-3.0-or-later).\n"
-                        "\n"
-                        "PROVIDED AS IS, WITHOUT ANY WARRANTY; USE IT AT YOUR OWN RISK."));
+                           "Free software under the GNU General Public License, version 3 or later "
+                           "(GPL-3.0-or-later).\n"
+                           "\n"
+                           "PROVIDED AS IS, WITHOUT ANY WARRANTY; USE IT AT YOUR OWN RISK."));
 }
 
 void FrmInfo::showEvent(QShowEvent* event)

@@ -69,11 +69,11 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     setPalette(cream);
 
     StaticText1 = new QLabel(tr("Pressing [Install] the new version will\n"
-                             "be downloaded and the application \n"
-                             "subsequently closed.\n"
-                             "You will be able restart it from the setup utility.\n"
-                             "Just press [Cancel] if you want to\n"
-                             "postpone the updating. "));
+                                "be downloaded and the application \n"
+                                "subsequently closed.\n"
+                                "You will be able restart it from the setup utility.\n"
+                                "Just press [Cancel] if you want to\n"
+                                "postpone the updating. "));
     StaticText1->setObjectName("StaticText1");
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setAlignment(Qt::AlignCenter);
