@@ -165,12 +165,11 @@ void AnswerFlow::answeredCorrectly(int attempt, const QString& item)
 
 void AnswerFlow::timedOut(int attempt, const QString& item)
 {
-    const QString timeout = tr("Timeout");
+    const QString timeout = TimeoutResultText();
     setFontColor(controls_.testResultPanel(), kPanelRed);
     showBig(timeout);
     controls_.testResultPanel()->setText(timeout);
-    // The results list keeps the word its colouring rules read.
-    controls_.testScore().addResultRow(attempt, item, QStringLiteral("Timeout"));
+    controls_.testScore().addResultRow(attempt, item, timeout);
     const bool voice = controls_.voiceCheck()->isChecked();
     if (voice)
         controls_.speakText(timeout);

@@ -4,6 +4,7 @@
 #include "audio/AudioEngine.h"
 #include "course/KochOrder.h"
 #include "course/SpeedControls.h"
+#include "selftest/ScoreRules.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"
 
@@ -67,6 +68,12 @@ TEST_F(TranslationTest, AnInstalledTranslationReachesCaptionsAccessibleNamesAndM
     EXPECT_EQ(course::parseOwnOrder("   ").error, "La ordo estas malplena.");
     const std::unique_ptr<QComboBox> spacing(course::makeSpacingCombo(nullptr));
     EXPECT_EQ(spacing->itemText(1), QStringLiteral("Wordsworth (nur vortaj paŭzoj)"));
+    // The results list is coloured by the words it is written with, translated
+    // too (here with the number before the word).
+    EXPECT_EQ(selftest::CorrectResultText(4), QStringLiteral("004s bone"));
+    EXPECT_EQ(selftest::ResultRowColor(selftest::CorrectResultText(4)), selftest::kVerdictGreen);
+    EXPECT_EQ(selftest::ResultRowColor(selftest::TimeoutResultText()), selftest::kVerdictBlack);
+    EXPECT_EQ(selftest::ResultRowColor(QStringLiteral("E")), selftest::kVerdictRed);
 }
 #else
 TEST_F(TranslationTest, AnInstalledTranslationReachesCaptionsAccessibleNamesAndMessages)

@@ -32,6 +32,17 @@ inaccurate on slow computers</source>
     </message>
 </context>
 <context>
+    <name>ScoreRules</name>
+    <message>
+        <source>Ok %1s</source>
+        <translation>%1s bone</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Tempolimo</translation>
+    </message>
+</context>
+<context>
     <name>KochOrder</name>
     <message>
         <source>The order is empty; type the characters in the order they are to be learned.</source>
