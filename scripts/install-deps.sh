@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache python3
   qt6-base-dev libgl-dev
+  qt6-l10n-tools qt6-tools-dev
   libsodium-dev ca-certificates
   libsdl2-dev
   libsimpleini-dev

@@ -2,6 +2,8 @@
 
 #include "common/VersionString.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ditmora::app {
@@ -30,20 +32,22 @@ std::string versionText()
 
 std::string helpText()
 {
-    return "Usage: ditmora [--help | --version]\n"
-           "       ditmora render [OPTION]... -o FILE\n"
-           "\n"
-           "Ditmora is a trainer for learning to copy Morse code (CW) by ear.\n"
-           "Started without arguments it opens its window; everything is set there.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "  -V, --version  show the version and exit\n"
-           "\n"
-           "\"ditmora render\" writes a lesson to an audio file (WAV, FLAC, Ogg Vorbis,\n"
-           "MP3) without a window or a sound device; \"ditmora render --help\" lists\n"
-           "its options.\n"
-           "\n"
-           "Settings are kept in $XDG_CONFIG_HOME/ditmora/ (normally ~/.config/ditmora/).\n";
+    return QCoreApplication::translate("CommandLine",
+                                       "Usage: ditmora [--help | --version]\n"
+                                       "       ditmora render [OPTION]... -o FILE\n"
+                                       "\n"
+                                       "Ditmora is a trainer for learning to copy Morse code (CW) by ear.\n"
+                                       "Started without arguments it opens its window; everything is set there.\n"
+                                       "\n"
+                                       "  -h, --help     show this help and exit\n"
+                                       "  -V, --version  show the version and exit\n"
+                                       "\n"
+                                       "\"ditmora render\" writes a lesson to an audio file (WAV, FLAC, Ogg Vorbis,\n"
+                                       "MP3) without a window or a sound device; \"ditmora render --help\" lists\n"
+                                       "its options.\n"
+                                       "\n"
+                                       "Settings are kept in $XDG_CONFIG_HOME/ditmora/ (normally ~/.config/ditmora/).\n")
+        .toStdString();
 }
 
 }  // namespace ditmora::app

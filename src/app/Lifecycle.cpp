@@ -106,7 +106,7 @@ void Lifecycle::FormActivate()
 
 void Lifecycle::showVersionCaption()
 {
-    form_.setWindowTitle("Ditmora " + QString::fromStdString(versionString()) + " by QX7RTV");
+    form_.setWindowTitle(tr("Ditmora %1 by QX7RTV").arg(QString::fromStdString(versionString())));
 }
 
 void Lifecycle::SetupAudioDevices(bool devicesChanged)

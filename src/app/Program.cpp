@@ -7,6 +7,7 @@
 #include "app/HomeFolder.h"
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
+#include "app/Translations.h"
 #include "app/Lifecycle.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
@@ -73,6 +74,7 @@ int runProgram(int argc, char** argv)
     // Qt 6 scales for high-DPI screens by itself.
     QApplication app(argc, argv);
     QApplication::setApplicationName("ditmora");
+    installTranslations(QLocale::system(), translationFolders());
     // The desktop matches the window to its menu entry (ditmora.desktop) by this
     // name, and shows the same icon for it.
     QGuiApplication::setDesktopFileName("ditmora");

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 namespace ditmora::app {
@@ -15,9 +16,11 @@ InstanceMessage instanceMessageFor(InstanceStatus status)
 {
     switch (status) {
     case InstanceStatus::AlreadyRunning:
-        return {QStringLiteral("Program already running."), QStringLiteral("Warning"), QMessageBox::Warning};
+        return {QCoreApplication::translate("SingleInstance", "Program already running."),
+                QCoreApplication::translate("SingleInstance", "Warning"), QMessageBox::Warning};
     case InstanceStatus::CreationError:
-        return {QStringLiteral("Instance creation error."), QStringLiteral("Error"), QMessageBox::Critical};
+        return {QCoreApplication::translate("SingleInstance", "Instance creation error."),
+                QCoreApplication::translate("SingleInstance", "Error"), QMessageBox::Critical};
     case InstanceStatus::Acquired:
         break;
     }

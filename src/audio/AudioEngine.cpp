@@ -1,5 +1,7 @@
 #include "audio/AudioEngine.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #include "audio/EngineImpl.h"
@@ -37,7 +39,9 @@ bool AudioEngine::open(int index)
     if (e.opener || e.sdl.ensureStarted())
         e.openDevice(&error);
     else
-        error = "Audio could not start: " + e.sdl.error();
+        error = QCoreApplication::translate("AudioEngine", "Audio could not start: %1")
+                    .arg(QString::fromStdString(e.sdl.error()))
+                    .toStdString();
     if (e.device) {
         e.lastError.clear();
         return true;

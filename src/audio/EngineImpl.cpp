@@ -1,5 +1,7 @@
 #include "audio/EngineImpl.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -252,7 +254,9 @@ void AudioEngine::Impl::reopenDevice()
     // The device went away meanwhile: report it as a failure and keep time on
     // the silent clock.
     failurePending = true;
-    failureReason = "The audio device could not be opened again: " + error;
+    failureReason = QCoreApplication::translate("AudioEngine", "The audio device could not be opened again: %1")
+                        .arg(QString::fromStdString(error))
+                        .toStdString();
     lastError = error;
     startSilentClock();
 }
@@ -343,10 +347,13 @@ void AudioEngine::Impl::checkDeviceHealth()
     if (!device || !device->failed())
         return;
     failurePending = true;
-    failureReason = "The audio device \"" + device->name() + "\" stopped";
+    const QString name = QString::fromStdString(device->name());
     const std::string sdlError = SDL_GetError();
-    if (!sdlError.empty())
-        failureReason += ": " + sdlError;
+    failureReason = (sdlError.empty()
+                         ? QCoreApplication::translate("AudioEngine", "The audio device \"%1\" stopped").arg(name)
+                         : QCoreApplication::translate("AudioEngine", "The audio device \"%1\" stopped: %2")
+                               .arg(name, QString::fromStdString(sdlError)))
+                        .toStdString();
     device.reset();
     startSilentClock();
     notifier.wakeNow();

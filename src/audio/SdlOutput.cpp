@@ -1,5 +1,7 @@
 #include "audio/SdlOutput.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "audio/EngineTiming.h"
@@ -121,7 +123,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int index, int blockFrames, RenderFn 
         // longer exists must fail here rather than quietly open something else.
         const char* sdlName = SDL_GetAudioDeviceName(index, 0);
         if (!sdlName) {
-            *error = "No audio output device number " + std::to_string(index);
+            *error = QCoreApplication::translate("AudioEngine", "No audio output device number %1").arg(index).toStdString();
             return nullptr;
         }
         name = sdlName;

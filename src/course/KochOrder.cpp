@@ -2,6 +2,7 @@
 
 #include "morse/MorseTable.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 
@@ -75,25 +76,36 @@ ParsedOrder readOwnOrder(std::string_view typed)
         if (std::isspace(byte))
             continue;
         if (byte >= 0x80) {
-            parsed.error = "The order may hold only characters that have a Morse code; "
-                           "letters outside A to Z have none here.";
+            parsed.error = QCoreApplication::translate("KochOrder",
+                                                       "The order may hold only characters that have a Morse code; "
+                                                       "letters outside A to Z have none here.")
+                               .toStdString();
             return parsed;
         }
         const char ch = static_cast<char>(std::toupper(byte));
         if (!morse::hasCode(ch)) {
-            parsed.error = std::string("\"") + ch + "\" has no Morse code; the order cannot use it.";
+            parsed.error = QCoreApplication::translate("KochOrder", "\"%1\" has no Morse code; the order cannot use it.")
+                               .arg(QLatin1Char(ch))
+                               .toStdString();
             return parsed;
         }
         if (chars.find(ch) != std::string::npos) {
-            parsed.error = std::string("\"") + ch + "\" appears more than once; each character may come only once.";
+            parsed.error = QCoreApplication::translate("KochOrder",
+                                                       "\"%1\" appears more than once; each character may come only once.")
+                               .arg(QLatin1Char(ch))
+                               .toStdString();
             return parsed;
         }
         chars += ch;
     }
     if (chars.empty())
-        parsed.error = "The order is empty; type the characters in the order they are to be learned.";
+        parsed.error =
+            QCoreApplication::translate("KochOrder", "The order is empty; type the characters in the order they are to be learned.")
+                .toStdString();
     else if (chars.size() < 2)
-        parsed.error = "The order needs at least two characters: the first lesson teaches two.";
+        parsed.error =
+            QCoreApplication::translate("KochOrder", "The order needs at least two characters: the first lesson teaches two.")
+                .toStdString();
     return parsed;
 }
 

@@ -3,6 +3,8 @@
 #include "morse/MorseTable.h"
 #include "player/Vocabulary.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -25,15 +27,15 @@ using Source = TableRange::Source;
 // The abbreviation table is split into pages of at most 55 entries, named after
 // their first and last entries.
 constexpr std::array<TableRange, kPageCount> kPages{{
-    {"Characters", Source::Characters, 0, 0},
-    {"Q Code", Source::Qcode, 0, 34},
-    {"Abv AA-CS", Source::Abv, 0, 54},
-    {"Abv CU-GV", Source::Abv, 55, 109},
-    {"Abv GVG-MSG", Source::Abv, 110, 164},
-    {"Abv MULT-SASE", Source::Abv, 165, 219},
-    {"Abv SED-VY", Source::Abv, 220, 274},
-    {"Abv W-?", Source::Abv, 275, 316},
-    {"Conjugations", Source::Conj, 0, 41},
+    {QT_TRANSLATE_NOOP("CustomPages", "Characters"), Source::Characters, 0, 0},
+    {QT_TRANSLATE_NOOP("CustomPages", "Q Code"), Source::Qcode, 0, 34},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv AA-CS"), Source::Abv, 0, 54},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv CU-GV"), Source::Abv, 55, 109},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv GVG-MSG"), Source::Abv, 110, 164},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv MULT-SASE"), Source::Abv, 165, 219},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv SED-VY"), Source::Abv, 220, 274},
+    {QT_TRANSLATE_NOOP("CustomPages", "Abv W-?"), Source::Abv, 275, 316},
+    {QT_TRANSLATE_NOOP("CustomPages", "Conjugations"), Source::Conj, 0, 41},
 }};
 
 bool validPage(int k)
@@ -60,7 +62,7 @@ std::vector<PageItem> tableItems(const std::array<std::string_view, N>& texts,
 {
     std::vector<PageItem> items;
     for (std::size_t i = first; i <= last && i < N; ++i)
-        items.push_back({std::string(texts[i]), meanings ? std::string((*meanings)[i]) : std::string()});
+        items.push_back({std::string(texts[i]), meanings ? player::meaningInUserLanguage((*meanings)[i]) : std::string()});
     return items;
 }
 
@@ -68,7 +70,9 @@ std::vector<PageItem> tableItems(const std::array<std::string_view, N>& texts,
 
 std::string PageCaption(int k)
 {
-    return validPage(k) ? std::string(kPages[std::size_t(k)].caption) : std::string();
+    return validPage(k) ? QCoreApplication::translate("CustomPages", std::string(kPages[std::size_t(k)].caption).c_str())
+                              .toStdString()
+                        : std::string();
 }
 
 bool PageHasHints(int k)

@@ -3,16 +3,20 @@
 #include "player/SelectionList.h"
 #include "player/TextRules.h"
 
+#include <QCoreApplication>
+
 namespace ditmora::custom {
 
 std::string CustomSelectCaption(int entries)
 {
-    return "Custom Select (Max " + std::to_string(player::SelectionList::kMaxEntries - entries) + " elements)";
+    return QCoreApplication::translate("CustomTexts", "Custom Select (Max %1 elements)")
+        .arg(player::SelectionList::kMaxEntries - entries)
+        .toStdString();
 }
 
 std::string ItemSelectedCaption(int entries)
 {
-    return "Item selected " + std::to_string(entries);
+    return QCoreApplication::translate("CustomTexts", "Item selected %1").arg(entries).toStdString();
 }
 
 std::string PrelistenText(const std::string& entry)

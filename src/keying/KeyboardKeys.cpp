@@ -1,5 +1,6 @@
 #include "keying/KeyboardKeys.h"
 
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <Qt>
 
@@ -153,10 +154,11 @@ std::string bindingLabel(const KeyBinding& binding)
         name = text.rfind("Key_", 0) == 0 ? text.substr(4) : text;
     }
     }
+    const QString key = QString::fromStdString(name);
     if (binding.side == KeySide::Left)
-        return "Left " + name;
+        return QCoreApplication::translate("KeyboardKeys", "Left %1").arg(key).toStdString();
     if (binding.side == KeySide::Right)
-        return "Right " + name;
+        return QCoreApplication::translate("KeyboardKeys", "Right %1").arg(key).toStdString();
     return name;
 }
 

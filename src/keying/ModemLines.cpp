@@ -1,5 +1,6 @@
 #include "keying/ModemLines.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -12,6 +13,14 @@
 namespace ditmora::keying {
 
 namespace {
+
+// A message in the user's language, its %1, %2... filled in one pass with the
+// given words (port names and paths, shown as they are).
+template <class... Words>
+std::string text(const char* source, const Words&... words)
+{
+    return QCoreApplication::translate("ModemLines", source).arg(QString::fromStdString(words)...).toStdString();
+}
 
 std::string devicePathOf(const std::string& portName)
 {
@@ -65,13 +74,13 @@ public:
     std::optional<LineState> read() override
     {
         if (!port_ || !port_->isOpen()) {
-            error_ = "The serial port " + name_ + " is not open.";
+            error_ = text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 is not open."), name_);
             return std::nullopt;
         }
         const QSerialPort::PinoutSignals s = port_->pinoutSignals();
         if (port_->error() != QSerialPort::NoError) {
-            error_ = "The serial port " + name_ + " stopped answering (" + port_->errorString().toStdString() +
-                     "); was it unplugged? Keying goes on with the keyboard.";
+            error_ = text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 stopped answering (%2); was it unplugged? "
+                                                          "Keying goes on with the keyboard."), name_, port_->errorString().toStdString());
             return std::nullopt;
         }
         LineState state;
@@ -147,26 +156,28 @@ std::string openFailureText(OpenFailure failure, const std::string& portName, co
 {
     switch (failure) {
     case OpenFailure::Missing:
-        return "The serial port " + portName + " is not present (" + devicePath +
-               " does not exist). Is the key interface plugged in?";
+        return text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 is not present (%2 does not exist). "
+                                                    "Is the key interface plugged in?"), portName, devicePath);
     case OpenFailure::NoPermission: {
         std::string group = deviceGroup(devicePath);
         if (group.empty())
             group = "dialout";
-        return "You may not use the serial port " + portName + ": " + devicePath + " belongs to the group \"" +
-               group + "\". Join it (for example: sudo usermod -aG " + group +
-               " $USER), then log out and in again.";
+        return text(QT_TRANSLATE_NOOP("ModemLines", "You may not use the serial port %1: %2 belongs to the group \"%3\". "
+                                                    "Join it (for example: sudo usermod -aG %3 $USER), then log out and in again."), portName, devicePath, group);
     }
     case OpenFailure::Busy:
-        return "The serial port " + portName + " is in use by another program. Close that program and try again.";
+        return text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 is in use by another program. "
+                                                    "Close that program and try again."), portName);
     case OpenFailure::NoModemLines:
-        return "The serial port " + portName + " (" + devicePath +
-               ") has no modem lines, so no key can be read from it. A key interface needs a serial port with "
-               "DSR and CTS lines (a USB serial adapter or a built-in port), not a pseudo-terminal.";
+        return text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 (%2) has no modem lines, so no key can be read from it. "
+                                                    "A key interface needs a serial port with DSR and CTS lines (a USB serial "
+                                                    "adapter or a built-in port), not a pseudo-terminal."), portName, devicePath);
     case OpenFailure::Other:
         break;
     }
-    return "The serial port " + portName + " cannot be opened" + (detail.empty() ? "." : ": " + detail + ".");
+    if (detail.empty())
+        return text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 cannot be opened."), portName);
+    return text(QT_TRANSLATE_NOOP("ModemLines", "The serial port %1 cannot be opened: %2."), portName, detail);
 }
 
 std::unique_ptr<ModemLines> makeSerialLines()

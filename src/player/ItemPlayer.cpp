@@ -181,7 +181,7 @@ void ItemPlayer::StopPlayback()
     // Whatever was queued ahead goes, and with it the display steps that belonged
     // to it; the widgets are reset at once.
     controls_.steps().cancel();
-    controls_.showStatus("Waiting...");
+    controls_.showStatus(tr("Waiting..."));
     controls_.clearAfterStop();
     controls_.engine().tone().stop();
 }
@@ -197,7 +197,7 @@ void ItemPlayer::BtnStopClick()
 void ItemPlayer::BtnPlayTextClick()
 {
     if (controls_.typedText().isEmpty()) {
-        controls_.showMessage("Please type some text");
+        controls_.showMessage(tr("Please type some text"));
         controls_.focusAnswerBox();
         return;
     }
@@ -213,14 +213,14 @@ void ItemPlayer::playTypedText()
     controls_.hideCustomPanel();
 
     controls_.setStopRequested(false);
-    controls_.showStatus("Now Playing Text");
+    controls_.showStatus(tr("Now Playing Text"));
     SetPlayingState(true);
     PlayText(controls_.typedText());
     WaitUntilHeard();
     SetPlayingState(false);
     StopPlayback();
     controls_.restorePanel();
-    controls_.showStatus("Waiting...");
+    controls_.showStatus(tr("Waiting..."));
 }
 
 }  // namespace ditmora::player

@@ -47,21 +47,21 @@ void SetDispatcher::PlaySelectedSet()
     if (!controls_.stopRequested()) {
         const SetSource source = controls_.setSource();
         if (source == SetSource::Random) {
-            showStatus("Now Playing Random");
+            showStatus(tr("Now Playing Random"));
             randomSets_.PlayRandomSets();
         } else if (source == SetSource::Sequence) {
-            showStatus("Now Playing Sequences");
+            showStatus(tr("Now Playing Sequences"));
             sequences_.PlaySequenceSets();
         } else {
             const std::string file = textSources_.fileName().toStdString();
-            showStatus("Now Playing Text File: " + QString::fromStdString(FileNamePart(file)));
+            showStatus(tr("Now Playing Text File: %1").arg(QString::fromStdString(FileNamePart(file))));
             textSources_.PlayTextFile();
         }
     }
 
     player_.WaitUntilHeard();
     player_.StopPlayback();
-    controls_.showStatus("Waiting...");
+    controls_.showStatus(tr("Waiting..."));
     controls_.clearBigText();
     controls_.setRandomCustomEnabled(true);
 }
@@ -104,17 +104,17 @@ void SetDispatcher::RadioButtonFileChange()
 
 void SetDispatcher::RadioButtonRndTestClick()
 {
-    controls_.setSourceHints("Choose a random set and run your test", "Play random selected items");
+    controls_.setSourceHints(tr("Choose a random set and run your test"), tr("Play random selected items"));
 }
 
 void SetDispatcher::RadioButtonSeqTestClick()
 {
-    controls_.setSourceHints("Choose a sequence set and run your test", "Play sequence selected items");
+    controls_.setSourceHints(tr("Choose a sequence set and run your test"), tr("Play sequence selected items"));
 }
 
 void SetDispatcher::RadioButtonFileClick()
 {
-    controls_.setSourceHints("Choose a text file and run your test", "Play sequence from selected file");
+    controls_.setSourceHints(tr("Choose a text file and run your test"), tr("Play sequence from selected file"));
 }
 
 }  // namespace ditmora::player

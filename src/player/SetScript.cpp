@@ -222,11 +222,11 @@ bool SetRun::random()
              [this] { return QString::fromStdString(ThreeDigits(DrawSerial(rng_))); });
         const auto index = [](int i) { return std::size_t(i); };
         if (draw.qcode >= 0)
-            word(true, fromView(QcodeMeaningTable[index(draw.qcode)]),
+            word(true, fromView(meaningInUserLanguage(QcodeMeaningTable[index(draw.qcode)])),
                  [&] { return fromView(QcodeTable[index(draw.qcode)]); });
         // An empty meaning leaves the line blank for this item.
         if (draw.abv >= 0)
-            word(true, fromView(AbvMeaningTable[index(draw.abv)]), [&] { return fromView(AbvTable[index(draw.abv)]); });
+            word(true, fromView(meaningInUserLanguage(AbvMeaningTable[index(draw.abv)])), [&] { return fromView(AbvTable[index(draw.abv)]); });
         if (draw.call >= 0)
             word(true, std::nullopt, [&] { return fromView(CallTable[index(draw.call)]); });
         if (draw.prefix >= 0)

@@ -1,5 +1,6 @@
 #include "player/TextFileReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -25,12 +26,12 @@ QString systemReason(int error)
 
 QString notRegular()
 {
-    return QStringLiteral("not a regular file");
+    return QCoreApplication::translate("TextFileReader", "not a regular file");
 }
 
 QString tooBig()
 {
-    return QStringLiteral("the file is larger than %1 MiB").arg(TextFileReader::kSizeLimit / (1024 * 1024));
+    return QCoreApplication::translate("TextFileReader", "the file is larger than %1 MiB").arg(TextFileReader::kSizeLimit / (1024 * 1024));
 }
 
 bool isUtf8Continuation(char c)

@@ -97,7 +97,7 @@ void TextSources::LoadTextFile()
     }
     draft->show();
     if (reader.failed())
-        text_.showMessage("File handling error occurred. Details: " + reader.errorString());
+        text_.showMessage(tr("File handling error occurred. Details: %1").arg(reader.errorString()));
     if (loaded_.text().size() > 4)
         text_.setSplitEnabled(true);
 }
@@ -106,7 +106,7 @@ void TextSources::PlayTextFile()
 {
     if (text_.memoEmpty()) {
         text_.setStartTestOn(false);
-        text_.showMessage("Please choose a Text File first");
+        text_.showMessage(tr("Please choose a Text File first"));
         player_.StopPlayback();
         player_.SetPlayingState(false);
         text_.setSplitEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace ditmora::player {
@@ -23,6 +24,10 @@ extern const std::array<std::string_view, 317> AbvMeaningTable;
 // Common words, rig makers, antennas and English/Italian word endings.
 // "LONG WIRE" is the one entry holding a space.
 extern const std::array<std::string_view, 42> ConjTable;
+
+// A meaning of the tables above in the user's language; the tables hold the
+// English, which stays when no translation has the meaning.
+std::string meaningInUserLanguage(std::string_view meaning);
 
 // Amateur call signs; each has a digit after its first character.
 extern const std::array<std::string_view, 4449> CallTable;

@@ -10,10 +10,10 @@ namespace ditmora::course {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ditmora::course::SpeedControls", text);
-}
+// The texts of this file, translated under one context.
+struct SpeedControlsText {
+    Q_DECLARE_TR_FUNCTIONS(SpeedControls)
+};
 
 }  // namespace
 
@@ -21,9 +21,9 @@ QComboBox* makeSpacingCombo(QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName("ComboSpacing");
-    combo->setAccessibleName(tr("How the gaps are stretched"));
-    combo->addItem(tr("Farnsworth (character and word gaps)"));
-    combo->addItem(tr("Wordsworth (word gaps only)"));
+    combo->setAccessibleName(SpeedControlsText::tr("How the gaps are stretched"));
+    combo->addItem(SpeedControlsText::tr("Farnsworth (character and word gaps)"));
+    combo->addItem(SpeedControlsText::tr("Wordsworth (word gaps only)"));
     return combo;
 }
 
@@ -31,11 +31,11 @@ QDoubleSpinBox* makeRiseSpin(QWidget* parent)
 {
     auto* spin = new QDoubleSpinBox(parent);
     spin->setObjectName("SpinRiseMs");
-    spin->setAccessibleName(tr("Rise time of each tone in milliseconds"));
+    spin->setAccessibleName(SpeedControlsText::tr("Rise time of each tone in milliseconds"));
     spin->setRange(morse::kMinRiseMs, morse::kMaxRiseMs);
     spin->setDecimals(1);
     spin->setSingleStep(0.5);
-    spin->setSuffix(tr(" ms"));
+    spin->setSuffix(SpeedControlsText::tr(" ms"));
     return spin;
 }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/Contrast.h"
 
+#include <QCoreApplication>
 #include <QBarCategoryAxis>
 #include <QHorizontalBarSeries>
 #include <QBarSet>
@@ -83,8 +84,8 @@ QString timeAxisFormat(qint64 firstMs, qint64 lastMs)
     if (first.date() == last.date())
         return QStringLiteral("HH:mm");
     if (first.date().year() != last.date().year())
-        return first.daysTo(last) > 90 ? QStringLiteral("MMM yyyy") : QStringLiteral("d MMM yyyy");
-    return first.daysTo(last) > 3 ? QStringLiteral("d MMM") : QStringLiteral("d MMM HH:mm");
+        return first.daysTo(last) > 90 ? QCoreApplication::translate("StatsCharts", "MMM yyyy") : QCoreApplication::translate("StatsCharts", "d MMM yyyy");
+    return first.daysTo(last) > 3 ? QCoreApplication::translate("StatsCharts", "d MMM") : QCoreApplication::translate("StatsCharts", "d MMM HH:mm");
 }
 
 void fillProgressChart(QChart& chart, const HistoryFigures& figures, const QWidget& styleFrom)

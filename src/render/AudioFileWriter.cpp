@@ -4,6 +4,7 @@
 #include "render/Mp3Encoder.h"
 #include "render/VorbisEncoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +122,7 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     if (const QString problem = targetProblem(path); !problem.isEmpty())
         return fail(problem);
     if (!formatAvailable(format))
-        return fail(QStringLiteral("this system cannot write %1 files").arg(descriptionOf(format)));
+        return fail(QCoreApplication::translate("AudioFileWriter", "this system cannot write %1 files").arg(descriptionOf(format)));
 
     // A temporary file of its own name beside the target: it can be seen (and
     // removed) while it grows, and renaming it is atomic on the same disk.
@@ -137,7 +138,7 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     if (fd_ < 0) {
         const int e = errno;
         temporary_.clear();
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(shown(path), QString::fromLocal8Bit(std::strerror(e))));
+        return fail(QCoreApplication::translate("AudioFileWriter", "%1 cannot be written: %2").arg(shown(path), QString::fromLocal8Bit(std::strerror(e))));
     }
     // An older file keeps its permissions, as saving over it does elsewhere.
     struct stat old {};
@@ -150,7 +151,7 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
         encoder_ = std::make_unique<VorbisEncoder>();
     if (encoder_) {
         if (!encoder_->start(audio::kSampleRate, channels_))
-            return fail(QStringLiteral("%1 cannot be written: the %2 encoder did not start")
+            return fail(QCoreApplication::translate("AudioFileWriter", "%1 cannot be written: the %2 encoder did not start")
                             .arg(shown(path), descriptionOf(format)));
         return true;
     }
@@ -160,7 +161,7 @@ bool AudioFileWriter::open(const QString& path, AudioFormat format, int channels
     info.format = sndfileFormatFor(format, expectedFrames, channels_);
     sndfile_ = sf_open_virtual(&virtualIo, SFM_WRITE, &info, this);
     if (!sndfile_)
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(shown(path), QString::fromUtf8(sf_strerror(nullptr))));
+        return fail(QCoreApplication::translate("AudioFileWriter", "%1 cannot be written: %2").arg(shown(path), QString::fromUtf8(sf_strerror(nullptr))));
     wavRoom_ = -1;
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
         // A file that stays small after all is written as a plain WAV.
@@ -183,9 +184,9 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
             pcm = mono_.data();
         }
         if (!encoder_->encode(pcm, frames, encoded_))
-            return fail(QStringLiteral("writing %1 failed: the encoder refused the sound").arg(shown(path_)));
+            return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: the encoder refused the sound").arg(shown(path_)));
         if (!writeBytes(encoded_.data(), encoded_.size()))
-            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+            return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError({})));
         return true;
     }
     if (!sndfile_)
@@ -195,8 +196,8 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
         // wrap and the file would read as a fraction of itself.
         wavRoom_ -= pcmBytes(frames, channels_);
         if (wavRoom_ < 0)
-            return fail(QStringLiteral("%1: the sound is longer than a WAV file can hold (4 GiB); "
-                                       "write FLAC, Ogg or MP3 instead")
+            return fail(QCoreApplication::translate("AudioFileWriter", "%1: the sound is longer than a WAV file can hold (4 GiB); "
+                                                                       "write FLAC, Ogg or MP3 instead")
                             .arg(shown(path_)));
     }
     // 32-bit samples: Debian 12's libsndfile garbles MP3 fed 16-bit frames,
@@ -210,7 +211,7 @@ bool AudioFileWriter::write(const std::int16_t* stereo, int frames)
             buffer_[std::size_t(i)] = int(stereo[2 * i]) * 65536;
     }
     if (sf_writef_int(sndfile_, buffer_.data(), frames) != frames || errno_ != 0)
-        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QString::fromUtf8(sf_strerror(sndfile_)))));
+        return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError(QString::fromUtf8(sf_strerror(sndfile_)))));
     return true;
 }
 
@@ -220,10 +221,10 @@ bool AudioFileWriter::commit()
         // What the encoder still holds, then what it writes over the file's
         // start (LAME's Info frame, with the exact length).
         if (!encoder_->finish(encoded_) || !writeBytes(encoded_.data(), encoded_.size()))
-            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError(QStringLiteral("the encoder failed"))));
+            return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError(QCoreApplication::translate("AudioFileWriter", "the encoder failed"))));
         const std::vector<unsigned char> header = encoder_->headerRewrite();
         if (!header.empty() && (lseek(fd_, 0, SEEK_SET) != 0 || !writeBytes(header.data(), header.size())))
-            return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+            return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError({})));
         encoder_.reset();
     } else {
         if (!sndfile_)
@@ -232,22 +233,22 @@ bool AudioFileWriter::commit()
         const int closed = sf_close(sndfile_);
         sndfile_ = nullptr;
         if (closed != 0 || errno_ != 0)
-            return fail(QStringLiteral("writing %1 failed: %2")
+            return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2")
                             .arg(shown(path_), fileError(QString::fromUtf8(sf_error_number(closed)))));
     }
     if (::fsync(fd_) != 0 && errno != EINVAL) {
         errno_ = errno;
-        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError({})));
     }
     const int closedFd = ::close(fd_);
     fd_ = -1;
     if (closedFd != 0) {
         errno_ = errno;
-        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError({})));
     }
     if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(final_).constData()) != 0) {
         errno_ = errno;
-        return fail(QStringLiteral("writing %1 failed: %2").arg(shown(path_), fileError({})));
+        return fail(QCoreApplication::translate("AudioFileWriter", "writing %1 failed: %2").arg(shown(path_), fileError({})));
     }
     temporary_.clear();
     return true;

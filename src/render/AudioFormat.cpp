@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <sndfile.h>
@@ -108,11 +109,11 @@ QString descriptionOf(AudioFormat format)
 {
     switch (format) {
     case AudioFormat::Wav:
-        return QStringLiteral("WAV, 16-bit PCM");
+        return QCoreApplication::translate("AudioFormat", "WAV, 16-bit PCM");
     case AudioFormat::Flac:
-        return QStringLiteral("FLAC, lossless");
+        return QCoreApplication::translate("AudioFormat", "FLAC, lossless");
     case AudioFormat::Ogg:
-        return QStringLiteral("Ogg Vorbis");
+        return QCoreApplication::translate("AudioFormat", "Ogg Vorbis");
     case AudioFormat::Mp3:
         return QStringLiteral("MP3");
     }

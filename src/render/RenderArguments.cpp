@@ -4,6 +4,7 @@
 #include "course/KochOrder.h"
 #include "morse/StandardSynth.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -28,51 +29,51 @@ struct OptionSpec {
 const std::vector<OptionSpec>& options()
 {
     static const std::vector<OptionSpec> list{
-        {"--output", 'o', "FILE", "the audio file to write (required); .wav, .flac, .ogg or .mp3"},
-        {"--format", 0, "FORMAT", "wav, flac, ogg or mp3, whatever the file name ends in"},
-        {"--text", 0, "TEXT", "render this text (as \"Play text\" plays it)"},
-        {"--file", 0, "FILE", "render a text file (as \"Play set\" plays a file); - for standard input"},
-        {"--words", 0, nullptr, "play a text or file word by word (\"Split file\")"},
-        {"--random", 0, "LIST", "a random set of the comma-separated categories: letters, numbers,\n"
-                                "specials, groups, serials, qcodes, abbreviations, calls, prefixes,\n"
-                                "conjugations, or all"},
-        {"--koch", 0, "N", "Koch lesson N as the course plays it: the new character keyed five\n"
-                           "times after its name, then the groups, in standard keying at the\n"
-                           "course's speeds unless given: those set in the course window, else\n"
-                           "20 WPM characters, 15 WPM effective, Farnsworth"},
-        {"--order", 0, "NAME", "the Koch course's order: lcwo (K M U R E S ..., the default), second\n"
-                               "(K M R S U A ...) or own (with --own-order)"},
-        {"--own-order", 0, "CHARS", "the characters of your own order, in turn (with --order own)"},
-        {"--no-name", 0, nullptr, "a Koch lesson without the new character's spoken name"},
-        {"--group-length", 0, "N", "symbols in a group: random set 2..6, Koch lesson 1..10 (default 5)"},
-        {"--sequence", 0, "LIST", "a sequence set of the comma-separated sets 1..8, alphabet, numbers,\n"
-                                  "specials"},
-        {"--minutes", 0, "M", "length of a random or sequence set or a Koch lesson, above 0 up to\n"
-                              "1440 (default 5)"},
-        {"--wpm", 0, "N", "speed in words per minute, 5..45 (default 18); the character speed,\n"
-                          "5..60, in standard keying (with --koch, the course's)"},
-        {"--effective", 0, "S", "effective speed in WPM, 5 up to --wpm: the gaps are stretched\n"
-                                "(standard keying)"},
-        {"--farnsworth", 0, nullptr, "stretch character and word gaps, 3 : 7 (ARRL; the default)"},
-        {"--wordsworth", 0, nullptr, "stretch only the word gaps"},
-        {"--rise", 0, "MS", "rise and fall time of each element in standard keying, 1..15 ms\n"
-                            "(default 5)"},
-        {"--pitch", 0, "HZ", "tone pitch in Hz, 300..1500 (default 600)"},
-        {"--random-pitch", 0, nullptr, "a new pitch of 450..900 Hz every 10 seconds"},
-        {"--straight", 0, "S", "straight-key simulation strength, 0..100 (default 0: off)"},
-        {"--qrn", 0, "Q", "background noise level, 0..99 (default 0)"},
-        {"--repeat", 0, "N", "how often each item (or character) is played, 1..99 (default 1)"},
-        {"--each-char", 0, nullptr, "repeat each character instead of the whole text"},
-        {"--separation", 0, "N", "word pause factor, 0..60 (default 1); in standard keying each step\n"
-                                 "above 1 adds seven units to every word gap"},
-        {"--names", 0, nullptr, "say the characters' names, as the window's \"Voice\" does"},
-        {"--speak-answers", 0, nullptr, "after each item a pause, then the item spoken"},
-        {"--answer-pause", 0, "SECONDS", "the pause before a spoken answer, 0..60 (default 1)"},
-        {"--volume", 0, "PERCENT", "output level in percent of the full level, 1..100 (default 100)"},
-        {"--seed", 0, "N", "seed of every random draw, 0..4294967295 (default 1): the same seed\n"
-                           "gives the same file"},
-        {"--quiet", 'q', nullptr, "no progress line and no summary"},
-        {"--help", 'h', nullptr, "show this help and exit"},
+        {"--output", 'o', "FILE", QT_TRANSLATE_NOOP("RenderArguments", "the audio file to write (required); .wav, .flac, .ogg or .mp3")},
+        {"--format", 0, "FORMAT", QT_TRANSLATE_NOOP("RenderArguments", "wav, flac, ogg or mp3, whatever the file name ends in")},
+        {"--text", 0, "TEXT", QT_TRANSLATE_NOOP("RenderArguments", "render this text (as \"Play text\" plays it)")},
+        {"--file", 0, "FILE", QT_TRANSLATE_NOOP("RenderArguments", "render a text file (as \"Play set\" plays a file); - for standard input")},
+        {"--words", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "play a text or file word by word (\"Split file\")")},
+        {"--random", 0, "LIST", QT_TRANSLATE_NOOP("RenderArguments", "a random set of the comma-separated categories: letters, numbers,\n"
+                                                                     "specials, groups, serials, qcodes, abbreviations, calls, prefixes,\n"
+                                                                     "conjugations, or all")},
+        {"--koch", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "Koch lesson N as the course plays it: the new character keyed five\n"
+                                                                "times after its name, then the groups, in standard keying at the\n"
+                                                                "course's speeds unless given: those set in the course window, else\n"
+                                                                "20 WPM characters, 15 WPM effective, Farnsworth")},
+        {"--order", 0, "NAME", QT_TRANSLATE_NOOP("RenderArguments", "the Koch course's order: lcwo (K M U R E S ..., the default), second\n"
+                                                                    "(K M R S U A ...) or own (with --own-order)")},
+        {"--own-order", 0, "CHARS", QT_TRANSLATE_NOOP("RenderArguments", "the characters of your own order, in turn (with --order own)")},
+        {"--no-name", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "a Koch lesson without the new character's spoken name")},
+        {"--group-length", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "symbols in a group: random set 2..6, Koch lesson 1..10 (default 5)")},
+        {"--sequence", 0, "LIST", QT_TRANSLATE_NOOP("RenderArguments", "a sequence set of the comma-separated sets 1..8, alphabet, numbers,\n"
+                                                                       "specials")},
+        {"--minutes", 0, "M", QT_TRANSLATE_NOOP("RenderArguments", "length of a random or sequence set or a Koch lesson, above 0 up to\n"
+                                                                   "1440 (default 5)")},
+        {"--wpm", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "speed in words per minute, 5..45 (default 18); the character speed,\n"
+                                                               "5..60, in standard keying (with --koch, the course's)")},
+        {"--effective", 0, "S", QT_TRANSLATE_NOOP("RenderArguments", "effective speed in WPM, 5 up to --wpm: the gaps are stretched\n"
+                                                                     "(standard keying)")},
+        {"--farnsworth", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "stretch character and word gaps, 3 : 7 (ARRL; the default)")},
+        {"--wordsworth", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "stretch only the word gaps")},
+        {"--rise", 0, "MS", QT_TRANSLATE_NOOP("RenderArguments", "rise and fall time of each element in standard keying, 1..15 ms\n"
+                                                                 "(default 5)")},
+        {"--pitch", 0, "HZ", QT_TRANSLATE_NOOP("RenderArguments", "tone pitch in Hz, 300..1500 (default 600)")},
+        {"--random-pitch", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "a new pitch of 450..900 Hz every 10 seconds")},
+        {"--straight", 0, "S", QT_TRANSLATE_NOOP("RenderArguments", "straight-key simulation strength, 0..100 (default 0: off)")},
+        {"--qrn", 0, "Q", QT_TRANSLATE_NOOP("RenderArguments", "background noise level, 0..99 (default 0)")},
+        {"--repeat", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "how often each item (or character) is played, 1..99 (default 1)")},
+        {"--each-char", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "repeat each character instead of the whole text")},
+        {"--separation", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "word pause factor, 0..60 (default 1); in standard keying each step\n"
+                                                                      "above 1 adds seven units to every word gap")},
+        {"--names", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "say the characters' names, as the window's \"Voice\" does")},
+        {"--speak-answers", 0, nullptr, QT_TRANSLATE_NOOP("RenderArguments", "after each item a pause, then the item spoken")},
+        {"--answer-pause", 0, "SECONDS", QT_TRANSLATE_NOOP("RenderArguments", "the pause before a spoken answer, 0..60 (default 1)")},
+        {"--volume", 0, "PERCENT", QT_TRANSLATE_NOOP("RenderArguments", "output level in percent of the full level, 1..100 (default 100)")},
+        {"--seed", 0, "N", QT_TRANSLATE_NOOP("RenderArguments", "seed of every random draw, 0..4294967295 (default 1): the same seed\n"
+                                                                "gives the same file")},
+        {"--quiet", 'q', nullptr, QT_TRANSLATE_NOOP("RenderArguments", "no progress line and no summary")},
+        {"--help", 'h', nullptr, QT_TRANSLATE_NOOP("RenderArguments", "show this help and exit")},
     };
     return list;
 }
@@ -417,22 +418,24 @@ RenderArguments parseRenderArguments(const std::vector<std::string>& args, bool 
 
 std::string renderHelpText()
 {
-    std::string text =
-        "Usage: ditmora render [OPTION]... -o FILE\n"
-        "\n"
-        "Renders what the trainer would play into an audio file, without a window\n"
-        "or a sound device. The text comes from --text, --file, a random or\n"
-        "sequence set, a Koch lesson, or standard input. The window's classic\n"
-        "keying is used unless --effective, --farnsworth, --wordsworth, --rise or\n"
-        "--koch asks for standard keying.\n"
-        "\n";
+    std::string text = QCoreApplication::translate(
+                           "RenderArguments",
+                           "Usage: ditmora render [OPTION]... -o FILE\n"
+                           "\n"
+                           "Renders what the trainer would play into an audio file, without a window\n"
+                           "or a sound device. The text comes from --text, --file, a random or\n"
+                           "sequence set, a Koch lesson, or standard input. The window's classic\n"
+                           "keying is used unless --effective, --farnsworth, --wordsworth, --rise or\n"
+                           "--koch asks for standard keying.\n"
+                           "\n")
+                           .toStdString();
     for (const OptionSpec& spec : options()) {
         std::string head = "  ";
         head += spec.shortName ? std::string("-") + spec.shortName + ", " : std::string("    ");
         head += spec.name;
         if (spec.value)
             head += std::string(" ") + spec.value;
-        std::string help = spec.help;
+        std::string help = QCoreApplication::translate("RenderArguments", spec.help).toStdString();
         std::string indent(26, ' ');
         for (std::size_t at = 0; (at = help.find('\n', at)) != std::string::npos; at += indent.size() + 1)
             help.insert(at + 1, indent);
@@ -441,19 +444,21 @@ std::string renderHelpText()
         else
             text += head + "\n" + indent + help + "\n";
     }
-    text +=
-        "\n"
-        "Examples:\n"
-        "  ditmora render --wpm 25 --pitch 650 --text \"CQ CQ DE TEST\" -o cq.mp3\n"
-        "  ditmora render --wpm 25 --effective 15 --text \"CQ CQ DE TEST\" -o cq-farnsworth.mp3\n"
-        "  ditmora render --koch 12 --minutes 5 --seed 7 -o lesson12.ogg\n"
-        "  ditmora render --random groups --minutes 5 --seed 7 -o groups.ogg\n"
-        "  ditmora render --file book.txt --speak-answers -o book.mp3\n"
-        "  fortune | ditmora render --wpm 20 -o fortune.flac\n"
-        "\n"
-        "Exit status: 0 when the file is complete, 1 when it could not be written\n"
-        "(nothing is left under its name), 2 for a wrong option or value, 130 when\n"
-        "interrupted.\n";
+    text += QCoreApplication::translate(
+                "RenderArguments",
+                "\n"
+                "Examples:\n"
+                "  ditmora render --wpm 25 --pitch 650 --text \"CQ CQ DE TEST\" -o cq.mp3\n"
+                "  ditmora render --wpm 25 --effective 15 --text \"CQ CQ DE TEST\" -o cq-farnsworth.mp3\n"
+                "  ditmora render --koch 12 --minutes 5 --seed 7 -o lesson12.ogg\n"
+                "  ditmora render --random groups --minutes 5 --seed 7 -o groups.ogg\n"
+                "  ditmora render --file book.txt --speak-answers -o book.mp3\n"
+                "  fortune | ditmora render --wpm 20 -o fortune.flac\n"
+                "\n"
+                "Exit status: 0 when the file is complete, 1 when it could not be written\n"
+                "(nothing is left under its name), 2 for a wrong option or value, 130 when\n"
+                "interrupted.\n")
+                .toStdString();
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "player/TextRules.h"
 #include "render/SetScripts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -227,7 +228,7 @@ QString spaceProblem(std::int64_t fileBytes, std::int64_t freeBytes, const QStri
 {
     if (freeBytes < 0 || fileBytes <= freeBytes)
         return {};
-    return QStringLiteral("the file would take about %1, but %2 has only %3 free")
+    return QCoreApplication::translate("RenderEstimate", "the file would take about %1, but %2 has only %3 free")
         .arg(sizeOf(fileBytes), QDir::toNativeSeparators(folder), sizeOf(freeBytes));
 }
 
@@ -252,7 +253,7 @@ QString sizeOf(std::int64_t bytes)
         ++i;
     }
     if (i == 0)
-        return QStringLiteral("%1 bytes").arg(bytes);
+        return QCoreApplication::translate("RenderEstimate", "%1 bytes").arg(bytes);
     return QStringLiteral("%1 %2").arg(v < 10 ? QString::number(v, 'f', 1) : QString::number(std::lround(v)), units[i]);
 }
 

@@ -8,6 +8,7 @@
 #include "render/SpeechSource.h"
 #include "morse/Timing.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ditmora::render {
@@ -67,7 +68,7 @@ RenderResult renderToSink(const RenderSource& source, const RenderSettings& sett
         return result;
     }
     if (mixer.failed()) {
-        result.error = QStringLiteral("the sound could not be written");
+        result.error = QCoreApplication::translate("RenderJob", "the sound could not be written");
         return result;
     }
     if (cancel && cancel->load()) {
@@ -94,7 +95,7 @@ RenderResult renderToFile(const RenderSource& source, const RenderSettings& sett
         *estimated = estimate;
     const int channels = channelsFor(settings);
     if (estimate.known && estimate.keyed == 0)
-        return {RenderResult::Status::Failed, QStringLiteral("there is nothing to render"), 0};
+        return {RenderResult::Status::Failed, QCoreApplication::translate("RenderJob", "there is nothing to render"), 0};
     if (estimate.known) {
         const QString folder = QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath();
         const QString problem =
@@ -116,7 +117,7 @@ RenderResult renderToFile(const RenderSource& source, const RenderSettings& sett
     }
     if (result.frames == 0 || !keyed) {
         writer.discard();
-        return {RenderResult::Status::Failed, QStringLiteral("there is nothing to render"), 0};
+        return {RenderResult::Status::Failed, QCoreApplication::translate("RenderJob", "there is nothing to render"), 0};
     }
     if (!writer.commit())
         return {RenderResult::Status::Failed, writer.error(), result.frames};

@@ -10,6 +10,8 @@
 #include "player/SetScript.h"
 #include "render/ItemRenderer.h"
 
+#include <QCoreApplication>
+
 namespace ditmora::render {
 
 SourceSetInputs::SourceSetInputs(const RenderSource& source) : source_(source)
@@ -51,7 +53,8 @@ bool SetScript::play(ItemRenderer& r, QString* error)
     SourceSetInputs inputs(source_);
     const bool random = source_.kind == RenderSource::Kind::RandomSet;
     if (random ? !inputs.randomCategories().any() : !inputs.sequenceChoice().any()) {
-        *error = random ? QStringLiteral("no random category chosen") : QStringLiteral("no sequence set chosen");
+        *error = random ? QCoreApplication::translate("SetScripts", "no random category chosen")
+                        : QCoreApplication::translate("SetScripts", "no sequence set chosen");
         return false;
     }
     // "Play set" waits before its first item.
@@ -81,11 +84,11 @@ bool KochScript::play(ItemRenderer& r, QString* error)
     const course::KochOrder order =
         order_.empty() ? course::builtInOrder(course::OrderKind::Lcwo) : course::KochOrder{order_};
     if (lesson_ < 1 || lesson_ > order.lessonCount()) {
-        *error = QStringLiteral("there is no lesson %1 (1..%2)").arg(lesson_).arg(order.lessonCount());
+        *error = QCoreApplication::translate("SetScripts", "there is no lesson %1 (1..%2)").arg(lesson_).arg(order.lessonCount());
         return false;
     }
     if (!r.settings().standardKeying) {
-        *error = QStringLiteral("a Koch lesson is keyed in standard timing only");
+        *error = QCoreApplication::translate("SetScripts", "a Koch lesson is keyed in standard timing only");
         return false;
     }
     const morse::StandardSpeed speed = r.standardSpeed();

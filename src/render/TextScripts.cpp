@@ -5,6 +5,7 @@
 #include "render/ItemRenderer.h"
 #include "render/SetScripts.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <string>
@@ -112,7 +113,7 @@ bool FileScript::playWhole(ItemRenderer& renderer, QString* error)
         size_ = reader.size();
         read_ = 0;
         if (size_ == 0) {
-            *error = QStringLiteral("the text file is empty");
+            *error = QCoreApplication::translate("TextScripts", "the text file is empty");
             return false;
         }
         QList<player::TextRow> rows;

@@ -2,6 +2,7 @@
 
 #include "player/SetRules.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 namespace ditmora::selftest {
@@ -43,15 +44,15 @@ QString CountdownLine(int countdown)
         const int past = -countdown > 99 ? 99 : -countdown;
         digits = QStringLiteral("-") + QString::number(past).rightJustified(2, QLatin1Char('0'));
     }
-    return QStringLiteral("F7 or [?] to repeat - ESC to skip - ") + digits;
+    return QCoreApplication::translate("AnswerRules", "F7 or [?] to repeat - ESC to skip - %1").arg(digits);
 }
 
 BigPrompt NextBigPrompt(int reference, int countdown)
 {
     const int elapsed = reference - countdown;
     if (elapsed <= 2)
-        return {QStringLiteral("F7 or [?] Again"), reference};
-    return {QStringLiteral("Esc To Skip"), elapsed >= 5 ? countdown : reference};
+        return {QCoreApplication::translate("AnswerRules", "F7 or [?] Again"), reference};
+    return {QCoreApplication::translate("AnswerRules", "Esc To Skip"), elapsed >= 5 ? countdown : reference};
 }
 
 int RepeatPitchPosition(int position)

@@ -2,6 +2,7 @@
 
 #include "player/SetRules.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace ditmora::selftest {
@@ -23,20 +24,42 @@ QString ScoreCaption(int correct, int attempts, int correctSeconds)
     // Only shown once an attempt has been counted; a zero still reads as 00%.
     const double rate = attempts > 0 ? double(correct) / double(attempts) * 100.0 : 0.0;
     const int average = correctSeconds / (correct > 0 ? correct : 1);
-    return QStringLiteral("Score ") + ZeroHash(rate) + QStringLiteral("% (Avg ") + ZeroHash(average) +
-           QStringLiteral("s)");
+    return QCoreApplication::translate("ScoreRules", "Score %1% (Avg %2s)").arg(ZeroHash(rate), ZeroHash(average));
 }
+
+namespace {
+
+QString correctPattern()
+{
+    return QCoreApplication::translate("ScoreRules", "Ok %1s");
+}
+
+// The word of a correct answer's text: what stands beside its number ("Ok").
+QString correctWord()
+{
+    const QString pattern = correctPattern();
+    const QString before = pattern.section(QStringLiteral("%1"), 0, 0).trimmed();
+    return before.isEmpty() ? pattern.section(QStringLiteral("%1"), 1).trimmed() : before;
+}
+
+}  // namespace
 
 QString CorrectResultText(int seconds)
 {
-    return QStringLiteral("Ok ") + QString::fromStdString(player::ThreeDigits(seconds)) + QLatin1Char('s');
+    return correctPattern().arg(QString::fromStdString(player::ThreeDigits(seconds)));
+}
+
+QString TimeoutResultText()
+{
+    return QCoreApplication::translate("ScoreRules", "Timeout");
 }
 
 WinColor ResultRowColor(const QString& received)
 {
-    if (received.contains(QLatin1String("Ok")))
+    const QString correct = correctWord();
+    if (!correct.isEmpty() && received.contains(correct))
         return kVerdictGreen;
-    if (received == QLatin1String("Timeout"))
+    if (received == TimeoutResultText())
         return kVerdictBlack;
     return kVerdictRed;
 }

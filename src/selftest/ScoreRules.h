@@ -33,13 +33,17 @@ QString ScoreCaption(int correct, int attempts, int correctSeconds);
 // The "Received" text of a correct answer given after `seconds`: "Ok 004s".
 QString CorrectResultText(int seconds);
 
+// The "Received" text of an answer that did not come in time: "Timeout".
+QString TimeoutResultText();
+
 inline constexpr WinColor kVerdictGreen = 0x008000;  // #008000
 inline constexpr WinColor kVerdictRed = 0x0000FF;    // #FF0000
 inline constexpr WinColor kVerdictBlack = 0x000000;
 
 // A result row's colour, read from its "Received" text: green when it holds "Ok"
 // anywhere, black for "Timeout", red for a wrong answer. Typed answers are upper
-// case, so a wrong "OK" is never green.
+// case, so a wrong "OK" is never green. The words are read in the language the
+// rows are written in.
 WinColor ResultRowColor(const QString& received);
 
 }  // namespace ditmora::selftest

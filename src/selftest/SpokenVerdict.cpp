@@ -1,5 +1,6 @@
 #include "selftest/SpokenVerdict.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -24,11 +25,11 @@ QString VerdictSentence(Verdict verdict, const QString& item)
 {
     switch (verdict) {
     case Verdict::Correct:
-        return QStringLiteral("right");
+        return QCoreApplication::translate("SpokenVerdict", "right");
     case Verdict::Wrong:
-        return QStringLiteral("wrong: it was ") + spelt(item);
+        return QCoreApplication::translate("SpokenVerdict", "wrong: it was %1").arg(spelt(item));
     case Verdict::Timeout:
-        return QStringLiteral("timeout: it was ") + spelt(item);
+        return QCoreApplication::translate("SpokenVerdict", "timeout: it was %1").arg(spelt(item));
     }
     return {};
 }
@@ -36,26 +37,26 @@ QString VerdictSentence(Verdict verdict, const QString& item)
 QString CourseSentence(int lesson, double accuracyPercent, bool judged)
 {
     if (!judged)
-        return QStringLiteral("Lesson %1: nothing to judge").arg(lesson);
+        return QCoreApplication::translate("SpokenVerdict", "Lesson %1: nothing to judge").arg(lesson);
     const int percent = int(std::floor(std::clamp(accuracyPercent, 0.0, 100.0)));
-    return QStringLiteral("Lesson %1: %2 percent").arg(lesson).arg(percent);
+    return QCoreApplication::translate("SpokenVerdict", "Lesson %1: %2 percent").arg(lesson).arg(percent);
 }
 
 QString DrillSentence(int correct, int answers, int meanReactionMs)
 {
     if (answers <= 0)
         return {};
-    QString sentence = QStringLiteral("Drill: %1 of %2 right").arg(correct).arg(answers);
+    QString sentence = QCoreApplication::translate("SpokenVerdict", "Drill: %1 of %2 right").arg(correct).arg(answers);
     if (correct > 0)
-        sentence += QStringLiteral(", %1 milliseconds on average").arg(meanReactionMs);
+        sentence += QCoreApplication::translate("SpokenVerdict", ", %1 milliseconds on average").arg(meanReactionMs);
     return sentence;
 }
 
 QString ScoreSentence(int correct, int attempts)
 {
     if (attempts <= 0)
-        return QStringLiteral("no score yet");
-    return QStringLiteral("score %1 of %2").arg(correct).arg(attempts);
+        return QCoreApplication::translate("SpokenVerdict", "no score yet");
+    return QCoreApplication::translate("SpokenVerdict", "score %1 of %2").arg(correct).arg(attempts);
 }
 
 }  // namespace ditmora::selftest

@@ -1,5 +1,7 @@
 #include "speech/EspeakEngine.h"
 
+#include <QCoreApplication>
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -53,7 +55,7 @@ EspeakEngine::EspeakEngine()
     sampleRate_ = espeak_ng_GetSampleRate();
     available_ = sampleRate_ > 0;
     if (!available_)
-        error_ = "The speech engine reports no sample rate";
+        error_ = QCoreApplication::translate("EspeakEngine", "The speech engine reports no sample rate").toStdString();
 }
 
 bool EspeakEngine::synthesize(const std::string& utf8, const Sink& sink)

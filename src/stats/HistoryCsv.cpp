@@ -1,5 +1,6 @@
 #include "stats/HistoryCsv.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QIODevice>
@@ -111,7 +112,7 @@ QByteArray csvLine(const HistoryRow& r)
 
 QString sittingMismatch(qint64 sittingId)
 {
-    return QStringLiteral("sitting %1 is described differently (kind, times, speed or set) by an earlier line")
+    return QCoreApplication::translate("HistoryCsv", "sitting %1 is described differently (kind, times, speed or set) by an earlier line")
         .arg(sittingId);
 }
 
@@ -138,23 +139,23 @@ HistoryCsvReader::Got HistoryCsvReader::readRecord(QString* error)
     qsizetype recordBytes = 0;
     recordLine_ = line_;
     auto fault = [&](const QString& why) {
-        *error = QStringLiteral("Line %1: %2.").arg(recordLine_).arg(why);
+        *error = QCoreApplication::translate("HistoryCsv", "Line %1: %2.").arg(recordLine_).arg(why);
         return Got::Fault;
     };
     for (;;) {
         const int c = byte();
         if (c < 0) {
             if (state == State::Quoted)
-                return fault(QStringLiteral("a quoted field is not closed"));
+                return fault(QCoreApplication::translate("HistoryCsv", "a quoted field is not closed"));
             if (state == State::FieldStart && fields_.empty())
                 return Got::End;
             fields_.push_back(field);
             return Got::Record;
         }
         if (c == 0)
-            return fault(QStringLiteral("it holds a NUL byte"));
+            return fault(QCoreApplication::translate("HistoryCsv", "it holds a NUL byte"));
         if (++recordBytes > kMaxRecordBytes)
-            return fault(QStringLiteral("the record is longer than any answer of a history export"));
+            return fault(QCoreApplication::translate("HistoryCsv", "the record is longer than any answer of a history export"));
         if (c == '\n')
             ++line_;
         switch (state) {
@@ -171,7 +172,7 @@ HistoryCsvReader::Got HistoryCsvReader::readRecord(QString* error)
                 continue;
             }
             if (c != ',' && c != '\r' && c != '\n')
-                return fault(QStringLiteral("text follows a closing quote"));
+                return fault(QCoreApplication::translate("HistoryCsv", "text follows a closing quote"));
             break;
         case State::FieldStart:
             if (c == '"') {
@@ -181,7 +182,7 @@ HistoryCsvReader::Got HistoryCsvReader::readRecord(QString* error)
             break;
         case State::Plain:
             if (c == '"')
-                return fault(QStringLiteral("a quote inside a field that is not quoted"));
+                return fault(QCoreApplication::translate("HistoryCsv", "a quote inside a field that is not quoted"));
             break;
         }
         if (c == ',') {
@@ -220,7 +221,7 @@ bool HistoryCsvReader::start(QString* error)
     QByteArray expected = csvHeader().mid(3);
     expected.chop(2);
     if (readRecord(&why) != Got::Record || QByteArrayList(fields_.begin(), fields_.end()).join(',') != expected) {
-        *error = QStringLiteral("The first line is not the header of a history export:\n%1")
+        *error = QCoreApplication::translate("HistoryCsv", "The first line is not the header of a history export:\n%1")
                      .arg(QString::fromLatin1(expected));
         return false;
     }
@@ -244,27 +245,27 @@ bool HistoryCsvReader::next(HistoryRow* row, QString* error)
         break;
     }
     auto fault = [&](const QString& why) {
-        *error = QStringLiteral("Line %1: %2.").arg(recordLine_).arg(why);
+        *error = QCoreApplication::translate("HistoryCsv", "Line %1: %2.").arg(recordLine_).arg(why);
         return false;
     };
     const std::vector<QByteArray>& f = fields_;
     if (int(f.size()) != kFieldCount)
-        return fault(QStringLiteral("%1 fields instead of %2").arg(f.size()).arg(kFieldCount));
+        return fault(QCoreApplication::translate("HistoryCsv", "%1 fields instead of %2").arg(f.size()).arg(kFieldCount));
     qint64 sitting, start, end, wpm, effective, at, ms, retry, listen;
     const qint64 big = Q_INT64_C(1) << 50;
     if (!toNumber(f[0], big, &sitting) || !toNumber(f[2], big, &start) || !toNumber(f[3], big, &end)
         || !toNumber(f[4], 999, &wpm) || !toNumber(f[5], 999, &effective) || !toNumber(f[7], big, &at)
         || !toNumber(f[11], big, &ms) || !toNumber(f[12], 1, &retry) || !toNumber(f[13], 1, &listen))
-        return fault(QStringLiteral("a number is not valid (only digits, and retry and listen_error 0 or 1)"));
+        return fault(QCoreApplication::translate("HistoryCsv", "a number is not valid (only digits, and retry and listen_error 0 or 1)"));
     HistoryRow r;
     QString kind, verdict, set, sent, received;
     if (!toText(f[1], &kind) || !toText(f[10], &verdict) || !toText(f[6], &set) || !toText(f[8], &sent)
         || !toText(f[9], &received))
-        return fault(QStringLiteral("a text is not UTF-8"));
+        return fault(QCoreApplication::translate("HistoryCsv", "a text is not UTF-8"));
     if (!kindFromName(kind, &r.sitting.kind))
-        return fault(QStringLiteral("\"%1\" is an unknown kind of sitting").arg(kind.left(40)));
+        return fault(QCoreApplication::translate("HistoryCsv", "\"%1\" is an unknown kind of sitting").arg(kind.left(40)));
     if (!verdictFromName(verdict, &r.item.verdict))
-        return fault(QStringLiteral("\"%1\" is an unknown verdict").arg(verdict.left(40)));
+        return fault(QCoreApplication::translate("HistoryCsv", "\"%1\" is an unknown verdict").arg(verdict.left(40)));
     r.sittingId = sitting;
     r.sitting.startMs = start;
     r.sitting.endMs = end;
@@ -306,7 +307,7 @@ bool historyFromCsv(const QByteArray& data, std::vector<HistoryRow>* rows, QStri
     while (reader.next(&row, error)) {
         const auto [found, added] = sittings.emplace(row.sittingId, row.sitting);
         if (!added && !sameSitting(found->second, row.sitting)) {
-            *error = QStringLiteral("Line %1: %2.").arg(reader.line()).arg(sittingMismatch(row.sittingId));
+            *error = QCoreApplication::translate("HistoryCsv", "Line %1: %2.").arg(reader.line()).arg(sittingMismatch(row.sittingId));
             return false;
         }
         parsed.push_back(row);

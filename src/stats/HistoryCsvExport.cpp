@@ -4,6 +4,7 @@
 #include "stats/HistoryCsv.h"
 #include "stats/HistoryFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -35,11 +36,11 @@ bool writeRows(QSqlDatabase& db, QSaveFile& out, QString* error, ExportOutcome* 
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("BEGIN"))) {
-        *error = QStringLiteral("The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
+        *error = QCoreApplication::translate("HistoryCsvExport", "The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
         return false;
     }
     auto readFailed = [&] {
-        *error = QStringLiteral("The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
+        *error = QCoreApplication::translate("HistoryCsvExport", "The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
         return false;
     };
     if (!query.exec(QStringLiteral("SELECT count(*) FROM items")) || !query.next())
@@ -89,7 +90,7 @@ bool writeRows(QSqlDatabase& db, QSaveFile& out, QString* error, ExportOutcome* 
             if (progress) {
                 progress->done = done;
                 if (progress->cancel.load()) {
-                    *error = QStringLiteral("The export was cancelled.");
+                    *error = QCoreApplication::translate("HistoryCsvExport", "The export was cancelled.");
                     return false;
                 }
             }
@@ -108,7 +109,7 @@ bool writeRows(QSqlDatabase& db, QSaveFile& out, QString* error, ExportOutcome* 
 QString csvTargetProblem(const QString& path)
 {
     if (QFileInfo(path).isSymLink())
-        return QStringLiteral("%1 is a symbolic link; choose the file itself").arg(path);
+        return QCoreApplication::translate("HistoryCsvExport", "%1 is a symbolic link; choose the file itself").arg(path);
     return files::targetProblem(path);
 }
 
@@ -116,7 +117,7 @@ bool exportHistoryCsv(const QString& historyPath, const QString& csvPath, QStrin
                       HistoryStore::Progress* progress)
 {
     if (QString problem = csvTargetProblem(csvPath); !problem.isEmpty()) {
-        *error = QStringLiteral("Nothing was exported: %1.").arg(problem);
+        *error = QCoreApplication::translate("HistoryCsvExport", "Nothing was exported: %1.").arg(problem);
         return false;
     }
     if (QString problem = pathProblem(historyPath, false); !problem.isEmpty()) {
@@ -127,7 +128,7 @@ bool exportHistoryCsv(const QString& historyPath, const QString& csvPath, QStrin
     QSaveFile out(csvPath);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(csvPath, out.errorString());
+        *error = QCoreApplication::translate("HistoryCsvExport", "%1 cannot be written: %2").arg(csvPath, out.errorString());
         return false;
     }
     bool ok = true;
@@ -137,7 +138,7 @@ bool exportHistoryCsv(const QString& historyPath, const QString& csvPath, QStrin
             QSqlDatabase db;
             // Off the window's thread: waiting a little for another program's lock is fine.
             if (QString problem = openReadConnection(db, name, historyPath, 1500); !problem.isEmpty()) {
-                *error = QStringLiteral("The history file cannot be opened: %1.").arg(problem);
+                *error = QCoreApplication::translate("HistoryCsvExport", "The history file cannot be opened: %1.").arg(problem);
                 ok = false;
             } else {
                 ok = writeRows(db, out, error, &counted, progress);
@@ -154,7 +155,7 @@ bool exportHistoryCsv(const QString& historyPath, const QString& csvPath, QStrin
         return false;
     }
     if (!out.commit()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(csvPath, out.errorString());
+        *error = QCoreApplication::translate("HistoryCsvExport", "%1 cannot be written: %2").arg(csvPath, out.errorString());
         return false;
     }
     if (outcome)

@@ -1,5 +1,6 @@
 #include "stats/HistoryFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -42,7 +43,7 @@ QString sideFileProblem(const QString& path, const struct stat& history)
         if (::lstat(name.constData(), &st) != 0)
             continue;
         if (!S_ISREG(st.st_mode))
-            return QStringLiteral("Beside the history file, %1 is not a regular file; answers are not kept.").arg(side);
+            return QCoreApplication::translate("HistoryFile", "Beside the history file, %1 is not a regular file; answers are not kept.").arg(side);
         if (hasWriteBits(st) && reallyWritable(side))
             continue;
         // A reader of an older version left it with the read-only mode the
@@ -50,8 +51,8 @@ QString sideFileProblem(const QString& path, const struct stat& history)
         if (st.st_uid == ::geteuid())
             ::chmod(name.constData(), history.st_mode & 0666);
         if (::lstat(name.constData(), &st) != 0 || !hasWriteBits(st) || !reallyWritable(side))
-            return QStringLiteral("The file %1 beside the history file is read-only; answers are not kept. "
-                                  "Make it writable as the history file is.")
+            return QCoreApplication::translate("HistoryFile", "The file %1 beside the history file is read-only; answers are not kept. "
+                                                              "Make it writable as the history file is.")
                 .arg(side);
     }
     return {};
@@ -80,23 +81,23 @@ FileIdentity fileIdentity(const QString& path)
 QString pathProblem(const QString& path, bool forWriting)
 {
     if (path.isEmpty())
-        return QStringLiteral("There is no folder for the history.");
+        return QCoreApplication::translate("HistoryFile", "There is no folder for the history.");
     struct stat st {};
     // lstat: a symbolic link is judged itself, not what it points to.
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};  // not there yet: it will be created
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("The history file %1 is a symbolic link; it was left alone.").arg(path);
+        return QCoreApplication::translate("HistoryFile", "The history file %1 is a symbolic link; it was left alone.").arg(path);
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("In place of the history file %1 there is a folder; it was left alone.").arg(path);
+        return QCoreApplication::translate("HistoryFile", "In place of the history file %1 there is a folder; it was left alone.").arg(path);
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("The history file %1 is not a regular file; it was left alone.").arg(path);
+        return QCoreApplication::translate("HistoryFile", "The history file %1 is not a regular file; it was left alone.").arg(path);
     if (!forWriting)
         return {};
     // The mode bits count even for a process that may ignore them: the user
     // who made the file read-only meant it.
     if (!hasWriteBits(st) || !reallyWritable(path))
-        return QStringLiteral("The history file %1 is read-only; answers are not kept.").arg(path);
+        return QCoreApplication::translate("HistoryFile", "The history file %1 is read-only; answers are not kept.").arg(path);
     return sideFileProblem(path, st);
 }
 
@@ -207,20 +208,20 @@ DatabaseProblem databaseProblem(const QString& driverText)
 QString plainWords(const QString& databaseText)
 {
     switch (databaseProblem(databaseText)) {
-    case DatabaseProblem::ReadOnly: return QStringLiteral("the file is read-only");
-    case DatabaseProblem::Locked: return QStringLiteral("another program is using the file (it is locked)");
-    case DatabaseProblem::DiskFull: return QStringLiteral("the disk is full");
-    case DatabaseProblem::NotADatabase: return QStringLiteral("it is not a database");
-    case DatabaseProblem::Damaged: return QStringLiteral("it is damaged");
+    case DatabaseProblem::ReadOnly: return QCoreApplication::translate("HistoryFile", "the file is read-only");
+    case DatabaseProblem::Locked: return QCoreApplication::translate("HistoryFile", "another program is using the file (it is locked)");
+    case DatabaseProblem::DiskFull: return QCoreApplication::translate("HistoryFile", "the disk is full");
+    case DatabaseProblem::NotADatabase: return QCoreApplication::translate("HistoryFile", "it is not a database");
+    case DatabaseProblem::Damaged: return QCoreApplication::translate("HistoryFile", "it is damaged");
     case DatabaseProblem::WrongTables:
-        return QStringLiteral("its tables are not the ones Ditmora writes (damaged, or changed by another program)");
-    case DatabaseProblem::CannotOpen: return QStringLiteral("the file or its folder cannot be opened");
-    case DatabaseProblem::DiskError: return QStringLiteral("the disk failed to read or write it");
-    case DatabaseProblem::OutOfMemory: return QStringLiteral("the computer ran out of memory");
-    case DatabaseProblem::Unknown: return QStringLiteral("an unknown error of the database");
+        return QCoreApplication::translate("HistoryFile", "its tables are not the ones Ditmora writes (damaged, or changed by another program)");
+    case DatabaseProblem::CannotOpen: return QCoreApplication::translate("HistoryFile", "the file or its folder cannot be opened");
+    case DatabaseProblem::DiskError: return QCoreApplication::translate("HistoryFile", "the disk failed to read or write it");
+    case DatabaseProblem::OutOfMemory: return QCoreApplication::translate("HistoryFile", "the computer ran out of memory");
+    case DatabaseProblem::Unknown: return QCoreApplication::translate("HistoryFile", "an unknown error of the database");
     case DatabaseProblem::Other: break;
     }
-    return QStringLiteral("an unexpected error of the database (%1)").arg(databaseText.trimmed());
+    return QCoreApplication::translate("HistoryFile", "an unexpected error of the database (%1)").arg(databaseText.trimmed());
 }
 
 namespace {
@@ -255,35 +256,35 @@ QString checkHistoryFile(QSqlDatabase& db, int* version, bool thorough)
     if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next()) {
         const QString text = query.lastError().databaseText();
         if (text.contains(QLatin1String("not a database")))
-            return QStringLiteral("The history file is not a database; it was left as it is.");
+            return QCoreApplication::translate("HistoryFile", "The history file is not a database; it was left as it is.");
         if (text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("corrupt")))
-            return QStringLiteral("The history file is damaged; it was left as it is.");
-        return QStringLiteral("The history file cannot be read: %1.").arg(plainWords(text));
+            return QCoreApplication::translate("HistoryFile", "The history file is damaged; it was left as it is.");
+        return QCoreApplication::translate("HistoryFile", "The history file cannot be read: %1.").arg(plainWords(text));
     }
     const int appId = query.value(0).toInt();
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return QStringLiteral("The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
+        return QCoreApplication::translate("HistoryFile", "The history file cannot be read: %1.").arg(plainWords(query.lastError().databaseText()));
     *version = query.value(0).toInt();
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-        return QStringLiteral("The history file cannot be read: %1; it was left as it is.")
+        return QCoreApplication::translate("HistoryFile", "The history file cannot be read: %1; it was left as it is.")
             .arg(plainWords(query.lastError().databaseText()));
     const int objects = query.value(0).toInt();
     if (objects == 0 && *version == 0)
         return {};  // a new, empty file
     if (appId != kApplicationId)
-        return QStringLiteral("The history file is a database of another program; it was left alone.");
+        return QCoreApplication::translate("HistoryFile", "The history file is a database of another program; it was left alone.");
     if (*version > kSchemaVersion)
-        return QStringLiteral("The history file comes from a newer version of Ditmora; it is kept as it is "
-                              "and nothing is written to it.");
+        return QCoreApplication::translate("HistoryFile", "The history file comes from a newer version of Ditmora; it is kept as it is "
+                                                          "and nothing is written to it.");
     if (!thorough)
         return {};
     // A damaged file is only read from, never written: writing could spread the damage.
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return QStringLiteral("The history file cannot be read: %1; it was left as it is.")
+        return QCoreApplication::translate("HistoryFile", "The history file cannot be read: %1; it was left as it is.")
             .arg(plainWords(query.lastError().databaseText()));
     const QString verdict = query.value(0).toString();
     if (verdict != QLatin1String("ok"))
-        return QStringLiteral("The history file is damaged; it was left as it is.");
+        return QCoreApplication::translate("HistoryFile", "The history file is damaged; it was left as it is.");
     return {};
 }
 

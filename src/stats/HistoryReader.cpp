@@ -2,6 +2,7 @@
 
 #include "stats/HistoryFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -109,7 +110,7 @@ bool withReader(const QString& path, QString* error, Read read)
         QSqlDatabase db;
         const QString failed = openReadConnection(db, name, path);
         if (!failed.isEmpty())
-            *error = QStringLiteral("The history file cannot be opened: %1.").arg(failed);
+            *error = QCoreApplication::translate("HistoryReader", "The history file cannot be opened: %1.").arg(failed);
         else
             ok = read(db);
         db.close();
@@ -268,8 +269,8 @@ bool tallyFile(sqlite3* db, FigureTally& tally, QString* error, const std::atomi
         return false;
     }
     if (noSittings)
-        *error = QStringLiteral("The sittings of the history cannot be read, only its answers: kinds and dates are "
-                                "missing below. (%1)")
+        *error = QCoreApplication::translate("HistoryReader", "The sittings of the history cannot be read, only its answers: kinds and dates are "
+                                                              "missing below. (%1)")
                      .arg(problem);
     return true;
 }
@@ -281,20 +282,20 @@ QString readProblemInWords(const QString& driverText)
     QString words;
     switch (databaseProblem(driverText)) {
     case DatabaseProblem::Locked:
-        words = QStringLiteral("The history file is held locked by another program; the statistics can be read "
-                               "once it lets go. Try again in a moment.");
+        words = QCoreApplication::translate("HistoryReader", "The history file is held locked by another program; the statistics can be read "
+                                                             "once it lets go. Try again in a moment.");
         break;
     case DatabaseProblem::CannotOpen:
-        words = QStringLiteral("The history file cannot be opened: its folder or the file may not be readable "
-                               "for you.");
+        words = QCoreApplication::translate("HistoryReader", "The history file cannot be opened: its folder or the file may not be readable "
+                                                             "for you.");
         break;
     case DatabaseProblem::WrongTables:
-        words = QStringLiteral("The history file lacks part of what Ditmora keeps (another program may have "
-                               "changed it).");
+        words = QCoreApplication::translate("HistoryReader", "The history file lacks part of what Ditmora keeps (another program may have "
+                                                             "changed it).");
         break;
     case DatabaseProblem::Damaged:
-    case DatabaseProblem::NotADatabase: words = QStringLiteral("The history file is damaged."); break;
-    default: words = QStringLiteral("The history file cannot be read."); break;
+    case DatabaseProblem::NotADatabase: words = QCoreApplication::translate("HistoryReader", "The history file is damaged."); break;
+    default: words = QCoreApplication::translate("HistoryReader", "The history file cannot be read."); break;
     }
     if (driverText.trimmed().isEmpty())
         return words;
@@ -316,7 +317,7 @@ bool readFigures(const QString& path, const HistoryFilter& filter, HistoryFigure
     return withReader(path, error, [&](QSqlDatabase& db) {
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || *static_cast<sqlite3* const*>(handle.constData()) == nullptr) {
-            *error = QStringLiteral("The history file cannot be read: the SQLite driver is missing.");
+            *error = QCoreApplication::translate("HistoryReader", "The history file cannot be read: the SQLite driver is missing.");
             return false;
         }
         sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());

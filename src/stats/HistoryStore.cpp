@@ -4,6 +4,7 @@
 #include "stats/HistoryFile.h"
 #include "stats/HistoryStoreImport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ struct HistoryStore::Writer {
         }
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder)) {
-            fail(QStringLiteral("The folder %1 for the history cannot be made; answers are not kept.").arg(folder));
+            fail(QCoreApplication::translate("HistoryStore", "The folder %1 for the history cannot be made; answers are not kept.").arg(folder));
             return;
         }
         connection = QStringLiteral("ditmora-history-writer-%1").arg(++connectionCounter);
@@ -135,7 +136,7 @@ struct HistoryStore::Writer {
             error = checkHistoryFile(db, &version);
         if (!error.isEmpty()) {
             fail(error.startsWith(QLatin1String("The history")) ? error
-                 : QStringLiteral("The history file cannot be opened: %1; answers are not kept.").arg(error));
+                 : QCoreApplication::translate("HistoryStore", "The history file cannot be opened: %1; answers are not kept.").arg(error));
             return;
         }
         // WAL: readers (the statistics window, a second instance) never block the
@@ -144,9 +145,9 @@ struct HistoryStore::Writer {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()
             || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            fail(QStringLiteral("The history file cannot be written: %1; answers are not kept.")
+            fail(QCoreApplication::translate("HistoryStore", "The history file cannot be written: %1; answers are not kept.")
                      .arg(query.lastError().databaseText().isEmpty()
-                              ? QStringLiteral("it cannot keep a write-ahead log")
+                              ? QCoreApplication::translate("HistoryStore", "it cannot keep a write-ahead log")
                               : plainWords(query.lastError().databaseText())));
             return;
         }
@@ -177,8 +178,8 @@ struct HistoryStore::Writer {
         exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         close();
         rowIds.clear();  // running sittings get a row in the new file with their next answer
-        const QString text = QStringLiteral("The history file %1 was moved or deleted while Ditmora ran; "
-                                            "answers from now on are kept in a new file there.")
+        const QString text = QCoreApplication::translate("HistoryStore", "The history file %1 was moved or deleted while Ditmora ran; "
+                                                                         "answers from now on are kept in a new file there.")
                                  .arg(path);
         toOwner([text](HistoryStore* store) { emit store->noticed(text); });
         open();
@@ -199,13 +200,13 @@ struct HistoryStore::Writer {
     void failWrite(const QString& databaseText)
     {
         const QString words = plainWords(databaseText);
-        QString text = QStringLiteral("Answers can no longer be kept in the history file: %1.").arg(words);
+        QString text = QCoreApplication::translate("HistoryStore", "Answers can no longer be kept in the history file: %1.").arg(words);
         if (words.contains(QLatin1String("disk is full")))
-            text = QStringLiteral("The disk holding the history file is full; answers are no longer kept.");
+            text = QCoreApplication::translate("HistoryStore", "The disk holding the history file is full; answers are no longer kept.");
         else if (words.contains(QLatin1String("locked")))
-            text = QStringLiteral("The history file is locked by another program; answers are no longer kept.");
+            text = QCoreApplication::translate("HistoryStore", "The history file is locked by another program; answers are no longer kept.");
         else if (words.contains(QLatin1String("read-only")))
-            text = QStringLiteral("The history file cannot be written (read-only); answers are no longer kept.");
+            text = QCoreApplication::translate("HistoryStore", "The history file cannot be written (read-only); answers are no longer kept.");
         fail(text);
     }
 
@@ -395,14 +396,14 @@ bool importOnWriter(HistoryStore::ImportOutcome* outcome, HistoryStore::Progress
 {
     HistoryStoreImport import(db);
     if (const QString e = import.begin(); !e.isEmpty()) {
-        *text = QStringLiteral("The history file cannot take the import: %1.").arg(e);
+        *text = QCoreApplication::translate("HistoryStore", "The history file cannot take the import: %1.").arg(e);
         return false;
     }
     HistoryRow row;
     QString why;
     while (next(&row, &why)) {
         if (progress && progress->cancel.load()) {
-            *text = QStringLiteral("The import was cancelled.");
+            *text = QCoreApplication::translate("HistoryStore", "The import was cancelled.");
             return false;
         }
         if (const QString e = import.add(row); !e.isEmpty()) {
@@ -415,7 +416,7 @@ bool importOnWriter(HistoryStore::ImportOutcome* outcome, HistoryStore::Progress
         return false;
     }
     if (const QString e = import.commit(); !e.isEmpty()) {
-        *text = QStringLiteral("The history file cannot take the import: %1.").arg(e);
+        *text = QCoreApplication::translate("HistoryStore", "The history file cannot take the import: %1.").arg(e);
         return false;
     }
     if (outcome)
@@ -423,7 +424,12 @@ bool importOnWriter(HistoryStore::ImportOutcome* outcome, HistoryStore::Progress
     return true;
 }
 
-const QString kNotAvailable = QStringLiteral("The history file is not available, so nothing can be added to it.");
+// Made when shown: a text translated before the translation is installed
+// would stay in English.
+QString notAvailable()
+{
+    return QCoreApplication::translate("HistoryStore", "The history file is not available, so nothing can be added to it.");
+}
 
 }  // namespace
 
@@ -434,7 +440,7 @@ bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* erro
         [w](std::function<void()> f) { w->post(std::move(f)); },
         [w, &rows, outcome](QString* text) {
             if (!w->sameFile()) {
-                *text = kNotAvailable;
+                *text = notAvailable();
                 return false;
             }
             std::size_t index = 0;
@@ -446,7 +452,7 @@ bool HistoryStore::importRows(const std::vector<HistoryRow>& rows, QString* erro
                     *row = rows[index++];
                     return true;
                 },
-                [&] { return QStringLiteral("Row %1").arg(index); });
+                [&] { return QCoreApplication::translate("HistoryStore", "Row %1").arg(index); });
         },
         error);
 }
@@ -460,12 +466,12 @@ bool HistoryStore::importCsv(const QString& csvPath, QString* error, ImportOutco
             // Only a regular file: a FIFO or a device would block or never end.
             const QFileInfo info(csvPath);
             if (!info.isFile()) {
-                *text = QStringLiteral("%1 is not a regular file.").arg(csvPath);
+                *text = QCoreApplication::translate("HistoryStore", "%1 is not a regular file.").arg(csvPath);
                 return false;
             }
             QFile file(csvPath);
             if (!file.open(QIODevice::ReadOnly)) {
-                *text = QStringLiteral("%1 cannot be read: %2").arg(csvPath, file.errorString());
+                *text = QCoreApplication::translate("HistoryStore", "%1 cannot be read: %2").arg(csvPath, file.errorString());
                 return false;
             }
             if (progress)
@@ -474,7 +480,7 @@ bool HistoryStore::importCsv(const QString& csvPath, QString* error, ImportOutco
             if (!reader.start(text))
                 return false;
             if (!w->sameFile()) {
-                *text = kNotAvailable;
+                *text = notAvailable();
                 return false;
             }
             return importOnWriter(
@@ -485,7 +491,7 @@ bool HistoryStore::importCsv(const QString& csvPath, QString* error, ImportOutco
                         progress->done = reader.bytesRead();
                     return more;
                 },
-                [&] { return QStringLiteral("Line %1").arg(reader.line()); });
+                [&] { return QCoreApplication::translate("HistoryStore", "Line %1").arg(reader.line()); });
         },
         error);
 }
@@ -497,11 +503,11 @@ bool HistoryStore::resetHistory(QString* error)
         [w](std::function<void()> f) { w->post(std::move(f)); },
         [w](QString* text) {
             if (!w->sameFile()) {
-                *text = QStringLiteral("The history file is not available: nothing was removed.");
+                *text = QCoreApplication::translate("HistoryStore", "The history file is not available: nothing was removed.");
                 return false;
             }
             auto failed = [&](const QSqlError& e) {
-                *text = QStringLiteral("The history could not be removed: %1.").arg(plainWords(e.databaseText()));
+                *text = QCoreApplication::translate("HistoryStore", "The history could not be removed: %1.").arg(plainWords(e.databaseText()));
                 w->db.rollback();
                 return false;
             };
@@ -532,7 +538,7 @@ bool HistoryStore::removeSitting(qint64 fileSittingId, QString* error)
         [w](std::function<void()> f) { w->post(std::move(f)); },
         [w, fileSittingId](QString* text) {
             if (!w->usable) {
-                *text = QStringLiteral("The history file is not available: nothing was removed.");
+                *text = QCoreApplication::translate("HistoryStore", "The history file is not available: nothing was removed.");
                 return false;
             }
             if (!w->db.transaction()) {

@@ -1,5 +1,6 @@
 #include "stats/HistoryTypes.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace ditmora::stats {
@@ -17,15 +18,15 @@ QString rowProblem(const HistoryRow& row, qint64 nowMs)
     const qint64 latest = nowMs + kFutureSlackMs;
     const SittingInfo& s = row.sitting;
     if (s.startMs < kEarliestMs || s.startMs > latest)
-        return QStringLiteral("the sitting's start is not a time of this program (before 2000 or in the future)");
+        return QCoreApplication::translate("HistoryTypes", "the sitting's start is not a time of this program (before 2000 or in the future)");
     if (s.endMs != 0 && (s.endMs < s.startMs || s.endMs > latest))
-        return QStringLiteral("the sitting ends before it starts, or in the future");
+        return QCoreApplication::translate("HistoryTypes", "the sitting ends before it starts, or in the future");
     if (s.wpm < 0 || s.wpm > kMaxWpm || s.effectiveWpm < 0 || s.effectiveWpm > kMaxWpm)
-        return QStringLiteral("a speed is not between 0 and %1 WPM").arg(kMaxWpm);
+        return QCoreApplication::translate("HistoryTypes", "a speed is not between 0 and %1 WPM").arg(kMaxWpm);
     if (row.item.atMs < kEarliestMs || row.item.atMs > latest)
-        return QStringLiteral("the answer's time is not a time of this program (before 2000 or in the future)");
+        return QCoreApplication::translate("HistoryTypes", "the answer's time is not a time of this program (before 2000 or in the future)");
     if (row.item.answerMs < 0 || row.item.answerMs > kMaxAnswerMs)
-        return QStringLiteral("the answer time is not between 0 and %1 ms").arg(kMaxAnswerMs);
+        return QCoreApplication::translate("HistoryTypes", "the answer time is not between 0 and %1 ms").arg(kMaxAnswerMs);
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QToolTip>
@@ -24,39 +25,39 @@ struct ControlName {
 };
 
 const ControlName kNames[] = {
-    {"SpinEditSpeed", "Wpm", nullptr},
-    {"SpinEditRpt", "Repeat", "How many times each text or character is played"},
-    {"SpinEditSeparation", "Separation", "Pause between the items"},
-    {"EditText", "Text to play", nullptr},
-    {"SpinEditGroupLen", "Group length", "Characters in each random group"},
-    {"RadioButtonFile", "Text file", "Select a text file set"},
-    {"Memo1", "Loaded text", "The text file's contents"},
-    {"imgHeadP", "Output device: headphones", nullptr},
-    {"imgHeadP1", "Output device: loudspeaker", nullptr},
-    {"TrackBarStraight", "Straight key simulation", nullptr},
-    {"SpinEditQRN", "QRN noise level", nullptr},
-    {"TrackBarPitch", "Pitch", nullptr},
-    {"TrackBarVolume", "Volume", nullptr},
-    {"chkVoice", "Voice", "Speak the name of each item after it"},
-    {"ChkDitDah", "Show Dit Dah", "Show the dots and dashes of what plays"},
-    {"ColorBtnFont", "Font colour", nullptr},
-    {"ColorBtnBackG", "Background colour", nullptr},
-    {"BtnInfo", "About", "About the program"},
-    {"ToggleBoxStartTest", "Go", nullptr},
-    {"EditSelfTest", "Answer", nullptr},
-    {"SpinEditTestWait", "Timer", nullptr},
-    {"BtnF7", "Repeat the item", nullptr},
-    {"StringGrid1", "Results list", "Number, sent and received, one row per answer"},
-    {"CmbCustomManager", "Custom list", "The kind of items the page offers"},
-    {"Arrow1", "Scroll backward", nullptr},
-    {"Arrow2", "Scroll forward", nullptr},
-    {"ChkConfused", "Confuse", "Mix the picked items up with similar ones"},
-    {"BtnSelectDone", "Done", "Close the custom manager"},
-    {"CheckGroupCustom", "Custom select", nullptr},
-    {"CheckGroupSelected", "Items selected", nullptr},
-    {"RadioButtonRptTxt", "Whole Text", "Repeat the whole text"},
-    {"RadioButtonRptChar", "Each Char", "Repeat each character"},
-    {"ChkPreLsn", "Prelisten", nullptr},
+    {"SpinEditSpeed", QT_TRANSLATE_NOOP("Accessibility", "Wpm"), nullptr},
+    {"SpinEditRpt", QT_TRANSLATE_NOOP("Accessibility", "Repeat"), QT_TRANSLATE_NOOP("Accessibility", "How many times each text or character is played")},
+    {"SpinEditSeparation", QT_TRANSLATE_NOOP("Accessibility", "Separation"), QT_TRANSLATE_NOOP("Accessibility", "Pause between the items")},
+    {"EditText", QT_TRANSLATE_NOOP("Accessibility", "Text to play"), nullptr},
+    {"SpinEditGroupLen", QT_TRANSLATE_NOOP("Accessibility", "Group length"), QT_TRANSLATE_NOOP("Accessibility", "Characters in each random group")},
+    {"RadioButtonFile", QT_TRANSLATE_NOOP("Accessibility", "Text file"), QT_TRANSLATE_NOOP("Accessibility", "Select a text file set")},
+    {"Memo1", QT_TRANSLATE_NOOP("Accessibility", "Loaded text"), QT_TRANSLATE_NOOP("Accessibility", "The text file's contents")},
+    {"imgHeadP", QT_TRANSLATE_NOOP("Accessibility", "Output device: headphones"), nullptr},
+    {"imgHeadP1", QT_TRANSLATE_NOOP("Accessibility", "Output device: loudspeaker"), nullptr},
+    {"TrackBarStraight", QT_TRANSLATE_NOOP("Accessibility", "Straight key simulation"), nullptr},
+    {"SpinEditQRN", QT_TRANSLATE_NOOP("Accessibility", "QRN noise level"), nullptr},
+    {"TrackBarPitch", QT_TRANSLATE_NOOP("Accessibility", "Pitch"), nullptr},
+    {"TrackBarVolume", QT_TRANSLATE_NOOP("Accessibility", "Volume"), nullptr},
+    {"chkVoice", QT_TRANSLATE_NOOP("Accessibility", "Voice"), QT_TRANSLATE_NOOP("Accessibility", "Speak the name of each item after it")},
+    {"ChkDitDah", QT_TRANSLATE_NOOP("Accessibility", "Show Dit Dah"), QT_TRANSLATE_NOOP("Accessibility", "Show the dots and dashes of what plays")},
+    {"ColorBtnFont", QT_TRANSLATE_NOOP("Accessibility", "Font colour"), nullptr},
+    {"ColorBtnBackG", QT_TRANSLATE_NOOP("Accessibility", "Background colour"), nullptr},
+    {"BtnInfo", QT_TRANSLATE_NOOP("Accessibility", "About"), QT_TRANSLATE_NOOP("Accessibility", "About the program")},
+    {"ToggleBoxStartTest", QT_TRANSLATE_NOOP("Accessibility", "Go"), nullptr},
+    {"EditSelfTest", QT_TRANSLATE_NOOP("Accessibility", "Answer"), nullptr},
+    {"SpinEditTestWait", QT_TRANSLATE_NOOP("Accessibility", "Timer"), nullptr},
+    {"BtnF7", QT_TRANSLATE_NOOP("Accessibility", "Repeat the item"), nullptr},
+    {"StringGrid1", QT_TRANSLATE_NOOP("Accessibility", "Results list"), QT_TRANSLATE_NOOP("Accessibility", "Number, sent and received, one row per answer")},
+    {"CmbCustomManager", QT_TRANSLATE_NOOP("Accessibility", "Custom list"), QT_TRANSLATE_NOOP("Accessibility", "The kind of items the page offers")},
+    {"Arrow1", QT_TRANSLATE_NOOP("Accessibility", "Scroll backward"), nullptr},
+    {"Arrow2", QT_TRANSLATE_NOOP("Accessibility", "Scroll forward"), nullptr},
+    {"ChkConfused", QT_TRANSLATE_NOOP("Accessibility", "Confuse"), QT_TRANSLATE_NOOP("Accessibility", "Mix the picked items up with similar ones")},
+    {"BtnSelectDone", QT_TRANSLATE_NOOP("Accessibility", "Done"), QT_TRANSLATE_NOOP("Accessibility", "Close the custom manager")},
+    {"CheckGroupCustom", QT_TRANSLATE_NOOP("Accessibility", "Custom select"), nullptr},
+    {"CheckGroupSelected", QT_TRANSLATE_NOOP("Accessibility", "Items selected"), nullptr},
+    {"RadioButtonRptTxt", QT_TRANSLATE_NOOP("Accessibility", "Whole Text"), QT_TRANSLATE_NOOP("Accessibility", "Repeat the whole text")},
+    {"RadioButtonRptChar", QT_TRANSLATE_NOOP("Accessibility", "Each Char"), QT_TRANSLATE_NOOP("Accessibility", "Repeat each character")},
+    {"ChkPreLsn", QT_TRANSLATE_NOOP("Accessibility", "Prelisten"), nullptr},
 };
 
 // Areas that show a result: read as "what: shown text", each new text announced.
@@ -67,12 +68,12 @@ struct ResultArea {
 };
 
 const ResultArea kResults[] = {
-    {"LabelStatus", "Status", QAccessible::StatusBar},
-    {"PanelScore", "Score", QAccessible::StaticText},
-    {"PanelTestResult", "Result", QAccessible::StaticText},
-    {"StaticTextShow", "Display", QAccessible::StaticText},
-    {"StaticTextDitDah", "Dit dah", QAccessible::StaticText},
-    {"StaticDescText", "Description", QAccessible::StaticText},
+    {"LabelStatus", QT_TRANSLATE_NOOP("Accessibility", "Status"), QAccessible::StatusBar},
+    {"PanelScore", QT_TRANSLATE_NOOP("Accessibility", "Score"), QAccessible::StaticText},
+    {"PanelTestResult", QT_TRANSLATE_NOOP("Accessibility", "Result"), QAccessible::StaticText},
+    {"StaticTextShow", QT_TRANSLATE_NOOP("Accessibility", "Display"), QAccessible::StaticText},
+    {"StaticTextDitDah", QT_TRANSLATE_NOOP("Accessibility", "Dit dah"), QAccessible::StaticText},
+    {"StaticDescText", QT_TRANSLATE_NOOP("Accessibility", "Description"), QAccessible::StaticText},
 };
 
 // Tab runs down each column of the panel in turn, then along the command
@@ -129,13 +130,13 @@ protected:
 private:
     QString withKey(const QString& tip) const
     {
-        const QString line = QStringLiteral("Key: ") + key_;
+        const QString line = QCoreApplication::translate("Accessibility", "Key: %1").arg(key_);
         return tip.isEmpty() ? line : tip + QLatin1Char('\n') + line;
     }
     void describe(QWidget* control) const
     {
         const QString tip = control->toolTip().simplified();
-        const QString key = QStringLiteral("(") + key_ + QStringLiteral(")");
+        const QString key = QCoreApplication::translate("Accessibility", "(%1)").arg(key_);
         control->setAccessibleDescription(tip.isEmpty() ? key : tip + QLatin1Char(' ') + key);
     }
 
@@ -181,13 +182,13 @@ void nameControls(FormMain& form)
         auto* w = form.findChild<QWidget*>(QLatin1String(c.control));
         if (!w)
             continue;
-        w->setAccessibleName(QString::fromUtf8(c.name));
+        w->setAccessibleName(QCoreApplication::translate("Accessibility", c.name));
         if (c.description)
-            w->setAccessibleDescription(QString::fromUtf8(c.description));
+            w->setAccessibleDescription(QCoreApplication::translate("Accessibility", c.description));
     }
     for (const ResultArea& r : kResults)
         if (auto* label = form.findChild<QLabel*>(QLatin1String(r.control)))
-            markResultArea(label, QString::fromUtf8(r.what), r.role);
+            markResultArea(label, QCoreApplication::translate("Accessibility", r.what), r.role);
 }
 
 void orderFocus(FormMain& form)
@@ -208,13 +209,13 @@ void orderFocus(FormMain& form)
 const std::vector<KeyBinding>& mainWindowKeys()
 {
     static const std::vector<KeyBinding> keys{
-        {"BtnPlayText", QKeySequence(Qt::Key_F5), "Play text"},
-        {"BtnPlaySelected", QKeySequence(Qt::Key_F6), "Play set"},
-        {"BtnF7", QKeySequence(Qt::Key_F7), "Repeat the item (self test)"},
-        {"ToggleSelfTest", QKeySequence(Qt::Key_F8), "Self Test on or off"},
-        {"ToggleBoxStartTest", QKeySequence(Qt::Key_F9), "Go: start or stop the test"},
-        {"PanelScore", QKeySequence(Qt::Key_F3), "Say the score"},
-        {"btnStop", QKeySequence(Qt::Key_Escape), "Stop"},
+        {"BtnPlayText", QKeySequence(Qt::Key_F5), QT_TRANSLATE_NOOP("Accessibility", "Play text")},
+        {"BtnPlaySelected", QKeySequence(Qt::Key_F6), QT_TRANSLATE_NOOP("Accessibility", "Play set")},
+        {"BtnF7", QKeySequence(Qt::Key_F7), QT_TRANSLATE_NOOP("Accessibility", "Repeat the item (self test)")},
+        {"ToggleSelfTest", QKeySequence(Qt::Key_F8), QT_TRANSLATE_NOOP("Accessibility", "Self Test on or off")},
+        {"ToggleBoxStartTest", QKeySequence(Qt::Key_F9), QT_TRANSLATE_NOOP("Accessibility", "Go: start or stop the test")},
+        {"PanelScore", QKeySequence(Qt::Key_F3), QT_TRANSLATE_NOOP("Accessibility", "Say the score")},
+        {"btnStop", QKeySequence(Qt::Key_Escape), QT_TRANSLATE_NOOP("Accessibility", "Stop")},
     };
     return keys;
 }

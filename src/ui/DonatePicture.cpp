@@ -1,5 +1,6 @@
 #include "ui/DonatePicture.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -51,7 +52,7 @@ QPixmap donatePicture()
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRectF(21, 0, kWidth - 24, kHeight), Qt::AlignCenter, QStringLiteral("Donate"));
+    p.drawText(QRectF(21, 0, kWidth - 24, kHeight), Qt::AlignCenter, QCoreApplication::translate("DonatePicture", "Donate"));
     return picture;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/TextSourceWidgets.h"
 #include "ui/WindowSetInputs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -71,7 +72,7 @@ void readRandomSet(const FormMain& form, ExportPlan& plan)
     plan.set.kind = render::RenderSource::Kind::RandomSet;
     plan.set.groupLength = form.SpinEditGroupLen->value();
     plan.hasSet = c.any();
-    plan.setName = QStringLiteral("Random set");
+    plan.setName = QCoreApplication::translate("ExportPlanReader", "Random set");
 }
 
 void readSequenceSet(const FormMain& form, ExportPlan& plan)
@@ -87,7 +88,7 @@ void readSequenceSet(const FormMain& form, ExportPlan& plan)
     s.custom = form.ChkSeqCustom->isChecked() && !plan.set.custom.empty();
     plan.set.kind = render::RenderSource::Kind::SequenceSet;
     plan.hasSet = s.any();
-    plan.setName = QStringLiteral("Sequence set");
+    plan.setName = QCoreApplication::translate("ExportPlanReader", "Sequence set");
 }
 
 void readTextFile(const FormMain& form, ExportPlan& plan)
@@ -96,7 +97,7 @@ void readTextFile(const FormMain& form, ExportPlan& plan)
     plan.set.path = form.textSources->fileName();
     plan.set.wordByWord = form.ChkSplitFile->isChecked();
     plan.hasSet = !plan.set.path.isEmpty();
-    plan.setName = QStringLiteral("Text file %1").arg(QFileInfo(plan.set.path).fileName());
+    plan.setName = QCoreApplication::translate("ExportPlanReader", "Text file %1").arg(QFileInfo(plan.set.path).fileName());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void deleteNow(T*& object)
 FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent), audio_(audio)
 {
     setObjectName("FormMain");
-    setWindowTitle("Ditmora by QX7RTV");
+    setWindowTitle(tr("Ditmora by QX7RTV"));
     resize(862, 520);
 
     buildDisplay();
@@ -180,11 +180,11 @@ void FormMain::buildDisplay()
     StaticDescText->setFont(descFont);
     StaticDescText->hide();
 
-    StaticTextShow = named<QLabel>("StaticTextShow", "\nDitmora");
+    StaticTextShow = named<QLabel>("StaticTextShow", tr("\nDitmora"));
     StaticTextShow->setAlignment(Qt::AlignCenter);
     StaticTextShow->setTextFormat(Qt::PlainText);
     StaticTextShow->setAutoFillBackground(true);
-    StaticTextShow->setToolTip("Click to exit fullscreen");
+    StaticTextShow->setToolTip(tr("Click to exit fullscreen"));
     StaticTextShow->setMinimumSize(1, 1);
     StaticTextShow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     QFont showFont("Calibri");
@@ -218,28 +218,28 @@ void FormMain::buildCustomPanel()
     GroupBoxCusContainer->setBackgroundRole(QPalette::Window);
 
     // The page and the view of the picked items share one place.
-    CheckGroupCustom = new CheckGroup("Custom Select (Max 50 elements)");
+    CheckGroupCustom = new CheckGroup(tr("Custom Select (Max 50 elements)"));
     CheckGroupCustom->setObjectName("CheckGroupCustom");
     CheckGroupCustom->hide();
-    CheckGroupSelected = new CheckGroup("Items selected 0");
+    CheckGroupSelected = new CheckGroup(tr("Items selected 0"));
     CheckGroupSelected->setObjectName("CheckGroupSelected");
     CheckGroupSelected->hide();
 
-    GroupBoxCustom = named<QGroupBox>("GroupBoxCustom", "Custom manager");
+    GroupBoxCustom = named<QGroupBox>("GroupBoxCustom", tr("Custom manager"));
     CmbCustomManager = named<QComboBox>("CmbCustomManager");
-    ChkShowSelected = checkBox("ChkShowSelected", "Show selected", false, "Show Items already\nselected if any");
-    ChkPreLsn = checkBox("ChkPreLsn", "Prelisten", true, "Play sound on\nitem check");
+    ChkShowSelected = checkBox("ChkShowSelected", tr("Show selected"), false, tr("Show Items already\nselected if any"));
+    ChkPreLsn = checkBox("ChkPreLsn", tr("Prelisten"), true, tr("Play sound on\nitem check"));
     const QColor arrowColor(0x00, 0x7F, 0xC0);
     Arrow1 = new ArrowButton(ArrowButton::Direction::Left, arrowColor);
     Arrow1->setObjectName("Arrow1");
-    Arrow1->setToolTip("Scroll Backward");
+    Arrow1->setToolTip(tr("Scroll Backward"));
     Arrow2 = new ArrowButton(ArrowButton::Direction::Right, arrowColor);
     Arrow2->setObjectName("Arrow2");
-    Arrow2->setToolTip("Scroll Forward");
-    BtnClearSelected = named<QPushButton>("BtnClearSelected", "Clear All");
+    Arrow2->setToolTip(tr("Scroll Forward"));
+    BtnClearSelected = named<QPushButton>("BtnClearSelected", tr("Clear All"));
     BtnClearSelected->hide();
-    ChkConfused = checkBox("ChkConfused", "Confuse", false);
-    BtnSelectDone = named<QPushButton>("BtnSelectDone", "Done");
+    ChkConfused = checkBox("ChkConfused", tr("Confuse"), false);
+    BtnSelectDone = named<QPushButton>("BtnSelectDone", tr("Done"));
 
     auto* bar = new QHBoxLayout(GroupBoxCustom);
     bar->setContentsMargins(6, 0, 6, 2);

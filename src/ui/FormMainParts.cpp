@@ -79,11 +79,11 @@ void narrowToCaption(QPushButton* button)
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + icon + frame + 12);
 }
 
-int widestCaption(const QLabel* label, std::initializer_list<const char*> captions)
+int widestCaption(const QLabel* label, std::initializer_list<QString> captions)
 {
     int widest = 0;
-    for (const char* caption : captions)
-        widest = std::max(widest, label->fontMetrics().horizontalAdvance(QString::fromLatin1(caption)));
+    for (const QString& caption : captions)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(caption));
     return widest;
 }
 
@@ -98,7 +98,7 @@ int groupTitleWidth(QGroupBox* box, const QString& title)
     return label.right() + 1 + label.left();
 }
 
-QLabel* darkPanel(const char* name, const char* caption, int pixels)
+QLabel* darkPanel(const char* name, const QString& caption, int pixels)
 {
     // Typed answers can be longer than the panel: they are drawn smaller, whole.
     QLabel* panel = named<FitLabel>(name, caption);

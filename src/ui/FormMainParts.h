@@ -49,12 +49,12 @@ QFont boldPixels(QFont font, int pixels);
 void narrowToCaption(QPushButton* button);
 
 // The width the widest of `captions` takes in `label`'s font.
-int widestCaption(const QLabel* label, std::initializer_list<const char*> captions);
+int widestCaption(const QLabel* label, std::initializer_list<QString> captions);
 
 // The width a group box needs to show `title` whole, frame included.
 int groupTitleWidth(QGroupBox* box, const QString& title);
 
 // The self test's dark green panels with their large yellow captions.
-QLabel* darkPanel(const char* name, const char* caption, int pixels);
+QLabel* darkPanel(const char* name, const QString& caption, int pixels);
 
 }  // namespace ditmora::ui::parts

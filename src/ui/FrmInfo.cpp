@@ -63,7 +63,7 @@ FrmInfo::FrmInfo(update::UpdateSettings settings, QWidget* parent)
       settings_(std::move(settings))
 {
     setObjectName("FrmInfo");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setFixedSize(320, 350);
     setAutoFillBackground(true);
     // A white page with black text and navy links, whatever the desktop's
@@ -74,22 +74,22 @@ FrmInfo::FrmInfo(update::UpdateSettings settings, QWidget* parent)
     setPalette(white);
 
     PanelInfo1 = textPanel("PanelInfo1");
-    LblWebSite = linkLabel("LblWebSite", "Go to Ditmora Web Site", settings_.webSiteUrl().toString(), true,
+    LblWebSite = linkLabel("LblWebSite", tr("Go to Ditmora Web Site"), settings_.webSiteUrl().toString(), true,
                            [this] { LblWebSiteClick(); });
     Label1 = linkLabel("Label1", settings_.contactAddress, "mailto: " + settings_.contactAddress, true,
                        [this] { Label1Click(); });
     Label1->setAlignment(Qt::AlignCenter);
     PanelInfo2 = textPanel("PanelInfo2");
-    BtnCheckUpdate = new QPushButton("Check for update");
+    BtnCheckUpdate = new QPushButton(tr("Check for update"));
     BtnCheckUpdate->setObjectName("BtnCheckUpdate");
-    BtnCheckUpdate->setToolTip("Check for new release");
-    LblTelegram = linkLabel("LblTelegram", "Join to Ditmora Telegram Group", "Go to the Telegram group", false,
+    BtnCheckUpdate->setToolTip(tr("Check for new release"));
+    LblTelegram = linkLabel("LblTelegram", tr("Join to Ditmora Telegram Group"), tr("Go to the Telegram group"), false,
                             [this] { LblTelegramClick(); });
-    ImageDonate = linkLabel("ImageDonate", QString(), "Please support my job thank you", false,
+    ImageDonate = linkLabel("ImageDonate", QString(), tr("Please support my job thank you"), false,
                             [this] { ImageDonateClick(); });
     ImageDonate->setPixmap(donatePicture());
     ImageDonate->setFixedSize(74, 24);
-    Button1 = new QPushButton("Close");
+    Button1 = new QPushButton(tr("Close"));
     Button1->setObjectName("Button1");
 
     connect(BtnCheckUpdate, &QPushButton::clicked, this, &FrmInfo::BtnCheckUpdateClick);
@@ -126,18 +126,18 @@ void FrmInfo::FormActivate()
     // them must not point at them.
     const bool namesAddresses =
         settings_.hasServer() || !settings_.contactAddress.isEmpty() || !settings_.chatLink.isEmpty();
-    PanelInfo1->setText("Ditmora " + version + " 2025\n"
-                        "Written by QX7RTV, for everyone who wants to copy CW by ear\n"
-                        "\n"
-                        "CW Tutor!\n"
-                        "This software is a Beta version distribuited as is, please report bugs or feedback "
-                        "to the author" +
-                        QString(namesAddresses ? " at following addresses" : "") + ". Enjoy!");
-    PanelInfo2->setText("\n"
-                        "Free software under the GNU General Public License, version 3 or later "
-                        "(GPL-3.0-or-later).\n"
-                        "\n"
-                        "PROVIDED AS IS, WITHOUT ANY WARRANTY; USE IT AT YOUR OWN RISK.");
+    PanelInfo1->setText(tr("Ditmora %1 2025\n"
+                           "Written by QX7RTV, for everyone who wants to copy CW by ear\n"
+                           "\n"
+                           "CW Tutor!\n"
+                           "This software is a Beta version distribuited as is, please report bugs or feedback "
+                           "to the author%2. Enjoy!")
+                            .arg(version, namesAddresses ? tr(" at following addresses") : QString()));
+    PanelInfo2->setText(tr("\n"
+                           "Free software under the GNU General Public License, version 3 or later "
+                           "(GPL-3.0-or-later).\n"
+                           "\n"
+                           "PROVIDED AS IS, WITHOUT ANY WARRANTY; USE IT AT YOUR OWN RISK."));
 }
 
 void FrmInfo::showEvent(QShowEvent* event)

@@ -56,7 +56,7 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
       versionString_(QString::fromStdString(versionString()))
 {
     setObjectName("frmUpdate");
-    setWindowTitle("New version installation");
+    setWindowTitle(tr("New version installation"));
     setAutoFillBackground(true);
     // A cream page with black text, and light buttons for the green and maroon
     // captions, whatever the desktop's colours: a dark desktop's light text and
@@ -68,12 +68,12 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     cream.setColor(QPalette::ButtonText, Qt::black);
     setPalette(cream);
 
-    StaticText1 = new QLabel("Pressing [Install] the new version will\n"
-                             "be downloaded and the application \n"
-                             "subsequently closed.\n"
-                             "You will be able restart it from the setup utility.\n"
-                             "Just press [Cancel] if you want to\n"
-                             "postpone the updating. ");
+    StaticText1 = new QLabel(tr("Pressing [Install] the new version will\n"
+                                "be downloaded and the application \n"
+                                "subsequently closed.\n"
+                                "You will be able restart it from the setup utility.\n"
+                                "Just press [Cancel] if you want to\n"
+                                "postpone the updating. "));
     StaticText1->setObjectName("StaticText1");
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setAlignment(Qt::AlignCenter);
@@ -81,8 +81,8 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     bold.setBold(true);
     StaticText1->setFont(bold);
 
-    btnInstall = boldButton("btnInstall", "Install", kGreen, QStyle::SP_DialogApplyButton, style());
-    btnCancel = boldButton("btnCancel", "Cancel", kMaroon, QStyle::SP_DialogCancelButton, style());
+    btnInstall = boldButton("btnInstall", tr("Install"), kGreen, QStyle::SP_DialogApplyButton, style());
+    btnCancel = boldButton("btnCancel", tr("Cancel"), kMaroon, QStyle::SP_DialogCancelButton, style());
     connect(btnInstall, &QPushButton::clicked, this, &FrmUpdate::btnInstallClick);
     connect(btnCancel, &QPushButton::clicked, this, &FrmUpdate::btnCancelClick);
 
@@ -90,7 +90,7 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName("Download progress");
+    ProgressBar1->setAccessibleName(tr("Download progress"));
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -115,7 +115,7 @@ FrmUpdate::FrmUpdate(update::UpdateSettings settings, audio::AudioEngine& audio,
 
 void FrmUpdate::FormActivate()
 {
-    StatusBar1->showMessage("Press Install to get the new version");
+    StatusBar1->showMessage(tr("Press Install to get the new version"));
 }
 
 void FrmUpdate::showEvent(QShowEvent* event)
@@ -162,7 +162,7 @@ void FrmUpdate::btnInstallClick()
         return;
     const QString folder = app::ProgramFolder();
     if (folder.isEmpty()) {
-        showMessage(this, "Automatic update not avalaible, please download from website");
+        showMessage(this, tr("Automatic update not avalaible, please download from website"));
         openQuietly(settings_.manualUpdatePageUrl(versionString_));
         close();
         return;
@@ -176,7 +176,7 @@ void FrmUpdate::btnInstallClick()
     cancel_ = nullptr;
     busy_ = false;
     if (cancel.isCancelled()) {
-        StatusBar1->showMessage("Download cancelled");
+        StatusBar1->showMessage(tr("Download cancelled"));
         ProgressBar1->setRange(0, 100);
         ProgressBar1->setValue(0);
         QDialog::reject();
@@ -188,7 +188,7 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
     // The name comes from the build; one that is not a plain file name (such as
     // "../x.run") could name a file outside the folder, so nothing is touched.
     if (!update::isPlainFileName(settings_.setupFileName)) {
-        StatusBar1->showMessage("Download failed");
+        StatusBar1->showMessage(tr("Download failed"));
         audio::beep(audio_);
         return;
     }
@@ -201,9 +201,9 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
     };
     removeBoth();
 
-    StatusBar1->showMessage("Downloading Ditmora");
+    StatusBar1->showMessage(tr("Downloading Ditmora"));
     ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName("Download progress");
+    ProgressBar1->setAccessibleName(tr("Download progress"));
     const bool downloaded =
         !setupUrl.isEmpty() &&
         update::DownloadUrlToFile(setupUrl, setupPath, {kSetupMaxBytes, settings_.stallMs, settings_.setupTotalMs},
@@ -212,13 +212,13 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
     if (cancel.isCancelled())
         return;  // the download has removed its partial file
     if (!downloaded) {
-        StatusBar1->showMessage("Download failed");
+        StatusBar1->showMessage(tr("Download failed"));
         ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName("Download progress");
+    ProgressBar1->setAccessibleName(tr("Download progress"));
         audio::beep(audio_);
         return;
     }
-    StatusBar1->showMessage("Download successful");
+    StatusBar1->showMessage(tr("Download successful"));
     ProgressBar1->setValue(100);
     update::pauseWithoutInput(settings_.successPauseMs, &cancel);
 
@@ -248,7 +248,7 @@ void FrmUpdate::install(const QString& folder, update::DownloadCancel& cancel)
 
 void FrmUpdate::installFailed()
 {
-    StatusBar1->showMessage("Installation failed");
+    StatusBar1->showMessage(tr("Installation failed"));
     audio::beep(audio_);
 }
 

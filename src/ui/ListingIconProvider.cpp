@@ -1,5 +1,6 @@
 #include "ui/ListingIconProvider.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ditmora::ui {
@@ -12,9 +13,10 @@ QIcon ListingIconProvider::icon(const QFileInfo& info) const
 QString ListingIconProvider::type(const QFileInfo& info) const
 {
     if (info.isDir())
-        return QStringLiteral("Folder");
+        return QCoreApplication::translate("ListingIconProvider", "Folder");
     const QString suffix = info.suffix();
-    return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    return suffix.isEmpty() ? QCoreApplication::translate("ListingIconProvider", "File")
+                            : QCoreApplication::translate("ListingIconProvider", "%1 File").arg(suffix.toUpper());
 }
 
 }  // namespace ditmora::ui

@@ -75,8 +75,8 @@ void SoundControls::TrackBarPitchChange()
 {
     form_.ToneFrequency = kLowestPitch + kPitchStep * form_.TrackBarPitch->value();
     const QString frequency = QString::number(form_.ToneFrequency);
-    form_.TrackBarPitch->setToolTip(frequency + " Hz");
-    form_.GroupBoxTone->setTitle("Pitch " + frequency + " Hz");
+    form_.TrackBarPitch->setToolTip(tr("%1 Hz").arg(frequency));
+    form_.GroupBoxTone->setTitle(tr("Pitch %1 Hz").arg(frequency));
     form_.Setfocusontext();
 }
 
@@ -103,8 +103,8 @@ void SoundControls::Timer1Timer()
 void SoundControls::TrackBarStraightChange()
 {
     const int position = form_.TrackBarStraight->value();
-    form_.GroupBoxVerticalKey->setTitle(position > 0 ? "Straight mode " + QString::number(position)
-                                                     : QStringLiteral("Straight mode OFF"));
+    form_.GroupBoxVerticalKey->setTitle(position > 0 ? tr("Straight mode %1").arg(position)
+                                                     : tr("Straight mode OFF"));
 }
 
 void SoundControls::TrackBarStraightMouseDown(Qt::MouseButton button)
@@ -149,7 +149,7 @@ void SoundControls::reportDeviceFailure()
     // run nested inside the message box's own loop.
     const bool ticking = form_.Timer3->enabled();
     form_.Timer3->setEnabled(false);
-    showMessage(&form_, "Please restart the application: " + QString::fromStdString(reason));
+    showMessage(&form_, tr("Please restart the application: %1").arg(QString::fromStdString(reason)));
     form_.Timer3->setEnabled(ticking);
 }
 

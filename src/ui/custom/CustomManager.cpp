@@ -10,6 +10,7 @@
 #include "widgets/Messages.h"
 #include "ui/custom/CustomControls.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -29,7 +30,11 @@ QString fromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const QString kConfuseHint = QStringLiteral("Uncheck \"Confuse\"\nin the custom manager\nto change this value");
+// Made when shown, so that it is in the language of the translation installed.
+QString confuseHint()
+{
+    return QCoreApplication::translate("CustomManager", "Uncheck \"Confuse\"\nin the custom manager\nto change this value");
+}
 
 }  // namespace
 
@@ -208,7 +213,7 @@ void CustomManager::CheckGroupCustomItemClick(int index)
     switch (list.add(text, meaning)) {
     case player::SelectionList::AddResult::Full:
         page.setItemChecked(index, false);
-        ui::showMessage(controls_.dialogParent(), "Too many items selected");
+        ui::showMessage(controls_.dialogParent(), tr("Too many items selected"));
         return;
     case player::SelectionList::AddResult::Duplicate:
         // The list never holds a text twice.
@@ -272,9 +277,9 @@ void CustomManager::updateSpinHints()
     const bool confused = controls_.confuseCheck()->isChecked();
     // Whatever hint a box has when Confuse's takes its place is its own.
     const auto hint = [&](QWidget* box, QString& own) {
-        if (box->toolTip() != kConfuseHint)
+        if (box->toolTip() != confuseHint())
             own = box->toolTip();
-        box->setToolTip(confused && !box->isEnabled() ? kConfuseHint : own);
+        box->setToolTip(confused && !box->isEnabled() ? confuseHint() : own);
     };
     hint(controls_.repeatSpin(), ownRepeatHint_);
     hint(controls_.separationSpin(), ownSeparationHint_);

@@ -57,7 +57,7 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     QLabel* panel = controls_.testResultPanel();
     panel->clear();
     setFontColor(panel, kPanelWhite);
-    panel->setText(QStringLiteral("Please type in"));
+    panel->setText(tr("Please type in"));
     AnswerCountdown = timeout;
     controls_.setCountdownRunning(true);
 
@@ -71,7 +71,7 @@ void AnswerFlow::AnswerPhase(const QString& item, bool ShowWhole)
     // A run stopped while the answer was awaited counts nothing for this item.
     if (!controls_.startTestToggle()->isChecked() || controls_.stopRequested()) {
         setFontColor(panel, kPanelYellow);
-        panel->setText(QStringLiteral("Ready?"));
+        panel->setText(tr("Ready?"));
         return;
     }
 
@@ -132,12 +132,12 @@ void AnswerFlow::serveRepeat(const QString& item)
     // The announcement sounds one pitch step away from the item.
     const int position = controls_.pitchSlider()->value();
     controls_.pitchSlider()->setValue(RepeatPitchPosition(position));
-    showBig(QStringLiteral("Repeating"));
+    showBig(tr("Repeating"));
     holdInput(500);
     if (controls_.questionMarkCheck()->isChecked())
         soundHeard(QStringLiteral("?"));
     holdInput(1000);
-    panel->setText(QStringLiteral("Please type in"));
+    panel->setText(tr("Please type in"));
     controls_.setAnswerTimerRunning(false);
     controls_.pitchSlider()->setValue(position);
     holdInput(500);
@@ -151,21 +151,21 @@ void AnswerFlow::answeredCorrectly(int attempt, const QString& item)
 {
     ScoreBoard& score = controls_.testScore();
     setFontColor(controls_.testResultPanel(), kPanelLime);
-    controls_.testResultPanel()->setText(QStringLiteral("Correct!"));
+    controls_.testResultPanel()->setText(tr("Correct!"));
     // Whole seconds counted down since the phase began, repeats included.
     const int seconds = controls_.answerWaitSpin()->value() - AnswerCountdown;
     score.addResultRow(attempt, item, CorrectResultText(seconds));
     score.CorrectSeconds += seconds;
     ++score.CorrectCount;
     TimeoutStreak = 0;
-    showBig(QStringLiteral("Correct!"));
+    showBig(tr("Correct!"));
     controls_.itemPlayback().TimedWait(1500);
     controls_.answerBox()->clear();
 }
 
 void AnswerFlow::timedOut(int attempt, const QString& item)
 {
-    const QString timeout = QStringLiteral("Timeout");
+    const QString timeout = TimeoutResultText();
     setFontColor(controls_.testResultPanel(), kPanelRed);
     showBig(timeout);
     controls_.testResultPanel()->setText(timeout);
@@ -174,8 +174,8 @@ void AnswerFlow::timedOut(int attempt, const QString& item)
     if (voice)
         controls_.speakText(timeout);
     if (++TimeoutStreak > 10) {
-        const QString prompt = QStringLiteral("Are you still there?");
-        showBig(QStringLiteral("Tired?"));
+        const QString prompt = tr("Are you still there?");
+        showBig(tr("Tired?"));
         if (voice)
             controls_.speakText(prompt);
         ui::showMessage(controls_.dialogParent(), prompt);
@@ -189,11 +189,11 @@ void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString
     player::ItemPlayer& player = controls_.itemPlayback();
     QLabel* panel = controls_.testResultPanel();
     setFontColor(panel, kPanelRed);
-    panel->setText(QStringLiteral("Error!"));
+    panel->setText(tr("Error!"));
     audio::beep(controls_.audio());
     player.TimedWait(1000);
     if (controls_.listenErrorCheck()->isChecked()) {
-        const QString heard = answer + QStringLiteral(" is:");
+        const QString heard = tr("%1 is:").arg(answer);
         showBig(heard);
         panel->setText(heard);
         player.TimedWait(1000);
@@ -206,10 +206,10 @@ void AnswerFlow::answeredWrongly(int attempt, const QString& item, const QString
         controls_.answerBox()->clear();
     if (!controls_.retryCheck()->isChecked())
         return;
-    showBig(QStringLiteral("Try again"));
+    showBig(tr("Try again"));
     player.TimedWait(1000);
     setFontColor(panel, kPanelWhite);
-    panel->setText(QStringLiteral("Try again"));
+    panel->setText(tr("Try again"));
     if (controls_.autoEnterCheck()->isChecked())
         controls_.answerBox()->clear();
     player.TimedWait(1500);

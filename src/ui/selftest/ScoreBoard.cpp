@@ -34,7 +34,7 @@ void ScoreBoard::layOutResults()
     grid->clearContents();
     grid->setRowCount(0);
     grid->setColumnCount(3);
-    grid->setHorizontalHeaderLabels({QStringLiteral("N"), QStringLiteral("Sent"), QStringLiteral("Received")});
+    grid->setHorizontalHeaderLabels({tr("N"), tr("Sent"), tr("Received")});
     int width = 0;
     for (int c = 0; c < 3; ++c) {
         grid->setColumnWidth(c, kColumnWidths[c]);
@@ -51,7 +51,7 @@ void ScoreBoard::BtnResetScoreClick()
     CorrectCount = 0;
     controls_.answerBox()->clear();
     controls_.focusAnswerBox();
-    controls_.scoreBox()->setTitle(QStringLiteral("Score"));
+    controls_.scoreBox()->setTitle(tr("Score"));
     CorrectSeconds = 0;
 }
 
@@ -90,7 +90,7 @@ void ScoreBoard::addResultRow(int attempt, const QString& sent, const QString& r
             QFont font = grid->font();
             font.setStrikeOut(true);
             item->setFont(font);
-            item->setData(Qt::AccessibleTextRole, QStringLiteral("wrong: ") + received);
+            item->setData(Qt::AccessibleTextRole, tr("wrong: %1").arg(received));
         }
         grid->setItem(r, c, item);
     }

@@ -71,8 +71,8 @@ void TestMode::enterMode()
     controls_.fileSetRadio()->setEnabled(false);
     if (controls_.fileSetRadio()->isChecked())
         controls_.randomSetRadio()->setChecked(true);
-    controls_.selfTestToggle()->setText(QStringLiteral("End Test"));
-    controls_.selfTestToggle()->setToolTip(QStringLiteral("End Test"));
+    controls_.selfTestToggle()->setText(tr("End Test"));
+    controls_.selfTestToggle()->setToolTip(tr("End Test"));
 
     // Unchecking "Confuse" lets it give back the Repeat and Separation it had
     // taken, so what is kept below are the user's own values.
@@ -95,8 +95,8 @@ void TestMode::enterMode()
 
 void TestMode::leaveMode()
 {
-    controls_.selfTestToggle()->setText(QStringLiteral("Self Test"));
-    controls_.selfTestToggle()->setToolTip(QStringLiteral("Begin your challenge"));
+    controls_.selfTestToggle()->setText(tr("Self Test"));
+    controls_.selfTestToggle()->setToolTip(tr("Begin your challenge"));
     controls_.setPanelHeight(controls_.normalPanelHeight());
     controls_.repeatSpin()->setValue(keptRepeat_);
     controls_.separationSpin()->setValue(keptSeparation_);
@@ -118,9 +118,9 @@ void TestMode::ToggleBoxStartTestClick()
     if (go->isChecked()) {
         go->setText(QStringLiteral("||"));
         keptStartHint_ = go->toolTip();
-        go->setToolTip(QStringLiteral("Stop test"));
+        go->setToolTip(tr("Stop test"));
         setFontColor(controls_.testResultPanel(), kPanelWhite);
-        controls_.testResultPanel()->setText(QStringLiteral("Please type in"));
+        controls_.testResultPanel()->setText(tr("Please type in"));
         controls_.focusAnswerBox();
         // Returns when the run is over: a release of "Go" runs nested inside it.
         controls_.playSelectedSet();
@@ -129,8 +129,8 @@ void TestMode::ToggleBoxStartTestClick()
         // An answer being awaited ends now and is not counted.
         controls_.setTimerDone(true);
         go->setToolTip(keptStartHint_);
-        go->setText(QStringLiteral("Go"));
-        controls_.testResultPanel()->setText(QStringLiteral("Ready?"));
+        go->setText(tr("Go"));
+        controls_.testResultPanel()->setText(tr("Ready?"));
         setFontColor(controls_.testResultPanel(), kPanelYellow);
         controls_.itemPlayback().StopPlayback();
     }
