@@ -1,5 +1,6 @@
 #include "files/TargetFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,26 +23,26 @@ QString finalPath(const QString& path)
 QString targetProblem(const QString& path)
 {
     if (path.isEmpty())
-        return QStringLiteral("no file name given");
+        return QCoreApplication::translate("TargetFile", "no file name given");
     const QFileInfo info(path);
     if (info.isSymLink() && !info.exists())
-        return QStringLiteral("%1 is a link to %2, which does not exist")
+        return QCoreApplication::translate("TargetFile", "%1 is a link to %2, which does not exist")
             .arg(shownPath(path), shownPath(info.symLinkTarget()));
     if (info.exists()) {
         if (info.isDir())
-            return QStringLiteral("%1 is a folder").arg(shownPath(path));
+            return QCoreApplication::translate("TargetFile", "%1 is a folder").arg(shownPath(path));
         if (!info.isFile())
-            return QStringLiteral("%1 is not a regular file (a pipe, a device or a socket)").arg(shownPath(path));
+            return QCoreApplication::translate("TargetFile", "%1 is not a regular file (a pipe, a device or a socket)").arg(shownPath(path));
         if (!info.isWritable())
-            return QStringLiteral("%1 cannot be written: permission denied").arg(shownPath(path));
+            return QCoreApplication::translate("TargetFile", "%1 cannot be written: permission denied").arg(shownPath(path));
     }
     const QFileInfo folder(QFileInfo(finalPath(path)).absolutePath());
     if (!folder.exists())
-        return QStringLiteral("the folder %1 does not exist").arg(shownPath(folder.filePath()));
+        return QCoreApplication::translate("TargetFile", "the folder %1 does not exist").arg(shownPath(folder.filePath()));
     if (!folder.isDir())
-        return QStringLiteral("%1 is not a folder").arg(shownPath(folder.filePath()));
+        return QCoreApplication::translate("TargetFile", "%1 is not a folder").arg(shownPath(folder.filePath()));
     if (!folder.isWritable())
-        return QStringLiteral("the folder %1 cannot be written: permission denied").arg(shownPath(folder.filePath()));
+        return QCoreApplication::translate("TargetFile", "the folder %1 cannot be written: permission denied").arg(shownPath(folder.filePath()));
     return {};
 }
 

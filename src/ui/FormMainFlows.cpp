@@ -77,7 +77,7 @@ void FormMain::showOutputDevice(bool headset, const QString& deviceName)
 bool FormMain::offerUpdate(const QString& latest)
 {
     // The server's text goes into captions only, which never read markup.
-    QMessageBox box(QMessageBox::Question, "New version " + latest + " avalaible", "Do you wish to download it now?",
+    QMessageBox box(QMessageBox::Question, tr("New version %1 avalaible").arg(latest), tr("Do you wish to download it now?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore, this);
     box.setObjectName("MessageBox");
     box.setTextFormat(Qt::PlainText);
@@ -89,7 +89,7 @@ void FormMain::installUpdate(const QString& latest)
     // A window made without its dialogs (app/Dialogs) has no installer to open.
     if (!frmUpdate)
         return;
-    frmUpdate->setWindowTitle("Version " + latest + " install");
+    frmUpdate->setWindowTitle(tr("Version %1 install").arg(latest));
     frmUpdate->exec();
 }
 
@@ -98,7 +98,7 @@ void FormMain::bindVoiceBox()
     connect(chkVoice, &QCheckBox::toggled, speech, &speech::Speech::chkVoiceClick);
     if (!speech->available()) {
         chkVoice->setEnabled(false);
-        chkVoice->setToolTip("No speech engine found");
+        chkVoice->setToolTip(tr("No speech engine found"));
     }
 }
 

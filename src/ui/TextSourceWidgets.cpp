@@ -26,7 +26,7 @@ TextSourceWidgets::TextSourceWidgets(FormMain& form, FormMainPlayers& controls, 
     // Opening the menu stops whatever plays, as the Stop button does.
     connect(form.PopupMenu1, &QMenu::aboutToShow, this, [&player] { player.BtnStopClick(); });
 
-    OpenDialog1 = new QFileDialog(&form, "Choose a text file", QDir::homePath(), "Text (*.txt)");
+    OpenDialog1 = new QFileDialog(&form, tr("Choose a text file"), QDir::homePath(), tr("Text (*.txt)"));
     OpenDialog1->setObjectName("OpenDialog1");
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
@@ -60,10 +60,10 @@ QString TextSourceWidgets::fileName() const
 void TextSourceWidgets::buildMenu()
 {
     QMenu* menu = form_.PopupMenu1;
-    QAction* copy = menu->addAction("Copy");
+    QAction* copy = menu->addAction(tr("Copy"));
     copy->setObjectName("MenuItem2");
     connect(copy, &QAction::triggered, form_.EditText, &QLineEdit::copy);
-    QAction* paste = menu->addAction("Paste");
+    QAction* paste = menu->addAction(tr("Paste"));
     paste->setObjectName("MenuItem3");
     connect(paste, &QAction::triggered, form_.EditText, &QLineEdit::paste);
     for (const player::Phrase& p : player::phraseMenu()) {
