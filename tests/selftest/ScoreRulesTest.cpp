@@ -1,4 +1,5 @@
 #include "selftest/ScoreRules.h"
+#include "widgets/WinQColor.h"
 
 #include <gtest/gtest.h>
 
