@@ -5,7 +5,7 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless
 // given).
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Lifecycle.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"

@@ -1,6 +1,6 @@
 #include "app/Lifecycle.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "ui/SoundControls.h"

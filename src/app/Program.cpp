@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Dialogs.h"
 #include "app/HeapTuning.h"
 #include "app/HomeFolder.h"

@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "widgets/WindowPlacement.h"
 #include "custom/CustomManager.h"
 #include "player/SelectionList.h"

@@ -1,6 +1,6 @@
 #include "render/RenderCommand.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Settings.h"
 #include "player/TextFileReader.h"
 #include "render/RenderArguments.h"
