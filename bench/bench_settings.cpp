@@ -7,7 +7,7 @@
 // given).
 #include "settings/DataFolder.h"
 #include "app/Lifecycle.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "ui/FormMain.h"

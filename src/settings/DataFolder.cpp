@@ -65,4 +65,10 @@ QString ProgramFolder(const QString& base)
     return {};
 }
 
+QString programSettingsFile()
+{
+    const QString folder = ProgramFolder();
+    return folder.isEmpty() ? QString() : settingsPath(folder);
+}
+
 }  // namespace ditmora::app

@@ -1,6 +1,6 @@
 #include "ui/FormPractice.h"
 
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
 #include "player/CharPlayer.h"
 #include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"

@@ -4,7 +4,6 @@
 // learning windows opened from its Practice menu. The course starts at lesson 2
 // (K and M) at 40 WPM, so that a session has something to hear within a second.
 #include "settings/DataFolder.h"
-#include "app/Settings.h"
 #include "practice/CourseMenu.h"
 #include "practice/CourseWindow.h"
 #include "practice/SendingWindow.h"

@@ -3,7 +3,7 @@
 // real close and a real start of the window.
 #include "settings/DataFolder.h"
 #include "app/Lifecycle.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"

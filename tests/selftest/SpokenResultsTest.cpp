@@ -1,7 +1,6 @@
 // Spoken results: the sentences, and what the speech engine says after each
 // answer of a real self test, read back from the mixer.
 #include "settings/DataFolder.h"
-#include "app/Settings.h"
 #include "selftest/SelfTestFixture.h"
 #include "selftest/SpokenResults.h"
 #include "selftest/SpokenVerdict.h"

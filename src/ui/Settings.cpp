@@ -1,6 +1,5 @@
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
-#include "settings/DataFolder.h"
 #include "widgets/WindowPlacement.h"
 #include "custom/CustomManager.h"
 #include "player/SelectionList.h"
@@ -147,12 +146,6 @@ std::span<const PanelBinding> panelBindings()
         return v;
     }();
     return all;
-}
-
-QString programSettingsFile()
-{
-    const QString folder = ProgramFolder();
-    return folder.isEmpty() ? QString() : settingsPath(folder);
 }
 
 void LoadSettings(ui::FormMain& form, const QString& path)
