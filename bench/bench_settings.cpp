@@ -6,7 +6,7 @@
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless
 // given).
 #include "settings/DataFolder.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"

@@ -1,15 +1,20 @@
 #include "app/Dialogs.h"
 
-#include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
+#include "ui/MainWindow.h"
 #include "update/Updater.h"
+
+#include <memory>
 
 namespace ditmora::app {
 
-void createDialogs(ui::FormMain& form, const update::UpdateSettings& settings)
+update::Updater& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings)
 {
-    form.frmInfo = new ui::FrmInfo(settings, &form);
-    form.updater = new update::Updater(form, settings);
+    auto* about = new ui::FrmInfo(settings, &window.widget());
+    auto updater = std::make_unique<update::Updater>(window.updateHost(), settings);
+    update::Updater& made = *updater;
+    window.adoptDialogs(about, std::move(updater));
+    return made;
 }
 
 }  // namespace ditmora::app

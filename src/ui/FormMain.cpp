@@ -1,6 +1,6 @@
 #include "ui/FormMain.h"
 
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "custom/CustomManager.h"
 #include "player/CharPlayer.h"
@@ -15,6 +15,7 @@
 #include "selftest/ScoreBoard.h"
 #include "selftest/SelfTestLog.h"
 #include "selftest/TestMode.h"
+#include "settings/WindowSize.h"
 #include "speech/Speech.h"
 #include "stats/HistoryFile.h"
 #include "stats/LearnerHistory.h"
@@ -24,11 +25,14 @@
 #include "widgets/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMainParts.h"
+#include "ui/FrmInfo.h"
+#include "ui/Lifecycle.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
 #include "practice/PracticeMenu.h"
 #include "ui/FormPractice.h"
 #include "ui/SoundControls.h"
+#include "update/Updater.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -48,22 +52,11 @@ namespace ditmora::ui {
 
 using namespace parts;
 
-namespace {
-
-template <class T>
-void deleteNow(T*& object)
-{
-    delete object;
-    object = nullptr;
-}
-
-}  // namespace
-
 FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent), audio_(audio)
 {
     setObjectName("FormMain");
     setWindowTitle("Ditmora by QX7RTV");
-    resize(862, 520);
+    resize(settings::kMainWindowDesignSizePx);
 
     buildDisplay();
     buildPanel();
@@ -82,25 +75,25 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     root->addWidget(StaticTextDitDah);
     root->addWidget(PanelMain);
 
-    selection = new player::SelectionList;
-    steps = new player::StepScheduler(audio_, [this] { return !StopRequested; }, this);
-    display = new Display(*this);
-    charPlayer = new player::CharPlayer(*this);
-    itemPlayer = new player::ItemPlayer(*this);
-    textSources = new player::TextSources(*this);
-    randomSets = new player::RandomSetPlayer(*this);
-    sequences = new player::SequencePlayer(*this);
-    setDispatcher = new player::SetDispatcher(*this);
-    soundControls = new SoundControls(*this);
-    speech = new speech::Speech(*this, this);
-    customManager = new custom::CustomManager(*this, this);
-    history = new stats::LearnerHistory(stats::defaultHistoryPath(), this);
-    selfTestLog = new selftest::SelfTestLog(*this, *history, this);
-    scoreBoard = new selftest::ScoreBoard(*this, this);
-    answerFlow = new selftest::AnswerFlow(*this, this);
-    testMode = new selftest::TestMode(*this, this);
-    lifecycle = new app::Lifecycle(*this);
-    practiceMenu = new PracticeMenu(practiceHostOf(*this));
+    selection = std::make_unique<player::SelectionList>();
+    steps = std::make_unique<player::StepScheduler>(audio_, [this] { return !StopRequested; }, this);
+    display = std::make_unique<Display>(*this);
+    charPlayer = std::make_unique<player::CharPlayer>(*this);
+    itemPlayer = std::make_unique<player::ItemPlayer>(*this);
+    textSources = std::make_unique<player::TextSources>(*this);
+    randomSets = std::make_unique<player::RandomSetPlayer>(*this);
+    sequences = std::make_unique<player::SequencePlayer>(*this);
+    setDispatcher = std::make_unique<player::SetDispatcher>(*this);
+    soundControls = std::make_unique<SoundControls>(*this);
+    speech = std::make_unique<speech::Speech>(*this, this);
+    customManager = std::make_unique<custom::CustomManager>(*this, this);
+    history = std::make_unique<stats::LearnerHistory>(stats::defaultHistoryPath(), this);
+    selfTestLog = std::make_unique<selftest::SelfTestLog>(*this, *history, this);
+    scoreBoard = std::make_unique<selftest::ScoreBoard>(*this, this);
+    answerFlow = std::make_unique<selftest::AnswerFlow>(*this, this);
+    testMode = std::make_unique<selftest::TestMode>(*this, this);
+    lifecycle = std::make_unique<app::Lifecycle>(*this);
+    practiceMenu = std::make_unique<PracticeMenu>(practiceHostOf(*this));
     root->setMenuBar(practiceMenu->menuBar());
     makeAccessible(*this);
 }
@@ -111,31 +104,25 @@ FormMain::~FormMain()
     // before they go.
     audio_.setWakeCallback({});
     audio_.noise().setFill({});
-    // The subsystems watch the controls (event filters) and handle their
-    // signals. They go first, newest first, while the window is still whole:
-    // tearing the controls down sends events (focus, hide), and no handler may
-    // then run on a window whose own destructor has already finished.
+    // The subsystems go next, newest first, as their members are declared
+    // (see FormMain.h); the clicks they hooked are let go before.
     removeMouseHooks(this);
-    deleteNow(practiceMenu);
-    deleteNow(lifecycle);
-    deleteNow(testMode);
-    deleteNow(answerFlow);
-    deleteNow(scoreBoard);
-    // The run's sitting ends before the store writes what is left and closes.
-    deleteNow(selfTestLog);
-    deleteNow(history);
-    deleteNow(customManager);
-    deleteNow(speech);
-    deleteNow(soundControls);
-    deleteNow(setDispatcher);
-    deleteNow(sequences);
-    deleteNow(randomSets);
-    deleteNow(textSources);
-    deleteNow(itemPlayer);
-    deleteNow(charPlayer);
-    deleteNow(display);
-    deleteNow(steps);
-    delete selection;
+}
+
+void FormMain::adoptDialogs(FrmInfo* about, std::unique_ptr<update::Updater> made)
+{
+    frmInfo = about;
+    updater = std::move(made);
+}
+
+void FormMain::closeOnRequest()
+{
+    lifecycle->closeOnRequest();
+}
+
+std::unique_ptr<MainWindow> makeMainWindow(audio::AudioEngine& audio)
+{
+    return std::make_unique<FormMain>(audio);
 }
 
 void FormMain::Setfocusontext()

@@ -2,7 +2,7 @@
 // gives, a save that can never leave a broken file, and a round trip through a
 // real close and a real start of the window.
 #include "settings/DataFolder.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "ui/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"

@@ -3,7 +3,7 @@
 // of the test's own.
 #include "settings/DataFolder.h"
 #include "app/Dialogs.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "common/VersionString.h"
