@@ -13,8 +13,8 @@ class Updater;
 namespace ditmora::app {
 
 // Creates the About dialog and the updater with its dialog, in that order, after
-// the main window, and hands them to the window, which keeps them and runs them
-// in its start-up. Returns the updater, which lives as long as the window.
+// the main window and owned by it, and hands them to the window's start-up.
+// Returns the updater, which lives as long as the window.
 update::Updater& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings);
 
 }  // namespace ditmora::app

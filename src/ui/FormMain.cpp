@@ -25,14 +25,12 @@
 #include "widgets/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMainParts.h"
-#include "ui/FrmInfo.h"
 #include "ui/Lifecycle.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
 #include "practice/PracticeMenu.h"
 #include "ui/FormPractice.h"
 #include "ui/SoundControls.h"
-#include "update/Updater.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -109,10 +107,10 @@ FormMain::~FormMain()
     removeMouseHooks(this);
 }
 
-void FormMain::adoptDialogs(FrmInfo* about, std::unique_ptr<update::Updater> made)
+void FormMain::adoptDialogs(FrmInfo* about, update::Updater* checker)
 {
     frmInfo = about;
-    updater = std::move(made);
+    updater = checker;
 }
 
 void FormMain::closeOnRequest()

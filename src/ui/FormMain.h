@@ -98,7 +98,7 @@ public:
     // --- What the program's entry calls (MainWindow) -------------------------------
     QWidget& widget() override { return *this; }
     update::UpdateHost& updateHost() override { return *this; }
-    void adoptDialogs(FrmInfo* about, std::unique_ptr<update::Updater> made) override;
+    void adoptDialogs(FrmInfo* about, update::Updater* checker) override;
     void closeOnRequest() override;
 
     // Gives the self-test answer box the keyboard focus when it can take it.
@@ -153,12 +153,11 @@ public:
     std::unique_ptr<app::Lifecycle> lifecycle;
     // The menu bar that opens the learning windows beside the main controls.
     std::unique_ptr<PracticeMenu> practiceMenu;
-    // The updater, handed over by the program after the window is made
-    // (adoptDialogs); a window without it runs its start-up without a check.
-    std::unique_ptr<update::Updater> updater;
-    // The About dialog, a child of the window like every dialog; null until
-    // handed over.
+    // The About dialog and the updater with its dialog, children of the window,
+    // handed over by the program after the window is made (adoptDialogs); a
+    // window without them runs its start-up without either.
     FrmInfo* frmInfo = nullptr;
+    update::Updater* updater = nullptr;
     // The control panel's columns, wrapped into rows when the panel is narrow
     // (owned by the panel's scroll area).
     ColumnFlow* panelColumns = nullptr;

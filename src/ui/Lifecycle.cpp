@@ -92,7 +92,7 @@ void Lifecycle::FormActivate()
     BtnInfoClick();
     // 9. The version in the window caption, and as the latest one known.
     showVersionCaption();
-    if (update::Updater* updater = form_.updater.get()) {
+    if (update::Updater* updater = form_.updater) {
         updater->LatestVersion = versionString();
         // 10. Version check.
         updater->NewVersionAvailable = updater->CheckForNewVersion(versionString());
@@ -153,7 +153,7 @@ void Lifecycle::Timer3Timer()
     form_.soundControls->reportDeviceFailure();
 
     // 4. Update prompt, once: the flag is cleared whatever the answer.
-    update::Updater* updater = form_.updater.get();
+    update::Updater* updater = form_.updater;
     if (updater && updater->NewVersionAvailable) {
         form_.Timer3->setEnabled(false);
         updater->askToUpdate();

@@ -29,10 +29,10 @@ public:
     // What the updater works with: the window's sound and its dialogs' parent.
     virtual update::UpdateHost& updateHost() = 0;
 
-    // Hands over the About dialog (a child of widget()) and the updater with
-    // its dialog. The start-up shows About first and then runs the version
+    // Hands over the About dialog and the updater with its dialog, all children
+    // of widget(). The start-up shows About first and then runs the version
     // check; a window never handed them starts without either.
-    virtual void adoptDialogs(FrmInfo* about, std::unique_ptr<update::Updater> updater) = 0;
+    virtual void adoptDialogs(FrmInfo* about, update::Updater* updater) = 0;
 
     // A close asked for from outside (a termination signal): as Exit, but not
     // before the start-up has read the settings, so that the close writes back
