@@ -12,7 +12,7 @@ PracticeHost practiceHostOf(FormMain& form)
     PracticeHost host;
     host.window = &form;
     host.engine = &form.audio();
-    host.history = form.history;
+    host.history = form.history.get();
     host.status = form.LabelStatus;
     host.settingsFile = [] { return app::programSettingsFile(); };
     host.pitch = [&form] { return form.ToneFrequency; };
