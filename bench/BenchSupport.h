@@ -4,7 +4,7 @@
 // away from the user's folders, the wait for the start-up sequence, and a CPU
 // meter for the whole process.
 #include "HeadlessWindow.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "ui/FormMain.h"
 

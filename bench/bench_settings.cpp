@@ -5,9 +5,9 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy (set here unless
 // given).
-#include "app/DataFolder.h"
-#include "app/Lifecycle.h"
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
+#include "ui/Lifecycle.h"
+#include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "ui/FormMain.h"

@@ -8,7 +8,7 @@
 // Not part of `make bench`: it runs for minutes. `make soak` runs it.
 #include "HeadlessWindow.h"
 #include "ProcessMemory.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "ui/TextSourceWidgets.h"
 #include "ui/FormMain.h"
 

@@ -11,13 +11,14 @@
 #   windows   the main window and each practice window
 #   widgets   small shared widgets
 #   logic     what the windows run: players, self test, course, history, keying, render
-#   services  audio engine, speech engine, the settings file
+#   services  audio engine, speech engine, the settings file, waits that let
+#             the event loop run
 #   ground    the Morse table and both syntheses, plain helpers: no Qt
 
 set(DITMORA_FLOORS ground services logic widgets windows app)
 
 set(DITMORA_FLOOR_ground common morse)
-set(DITMORA_FLOOR_services audio speech settings files)
+set(DITMORA_FLOOR_services audio speech settings files loop)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
 set(DITMORA_FLOOR_widgets widgets)
 set(DITMORA_FLOOR_windows ui practice)
@@ -26,7 +27,7 @@ set(DITMORA_FLOOR_app app)
 # Same-floor neighbours a folder may include. Together they must not form a
 # cycle: a folder never reaches itself through its neighbours.
 set(DITMORA_BESIDE_morse common)
-set(DITMORA_BESIDE_speech audio)
+set(DITMORA_BESIDE_speech audio loop)
 set(DITMORA_BESIDE_player stats)
 set(DITMORA_BESIDE_course stats player)
 set(DITMORA_BESIDE_selftest stats player course)

@@ -1,17 +1,19 @@
 #include "app/Dialogs.h"
 
-#include "ui/FormMain.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmUpdate.h"
+#include "ui/MainWindow.h"
 #include "update/Updater.h"
 
 namespace ditmora::app {
 
-void createDialogs(ui::FormMain& form, const update::UpdateSettings& settings)
+update::Updater& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings)
 {
-    form.frmInfo = new ui::FrmInfo(settings, &form);
-    form.frmUpdate = new ui::FrmUpdate(settings, form.audio(), &form);
-    form.updater = new update::Updater(form, settings, &form);
+    auto* about = new ui::FrmInfo(settings, &window.widget());
+    auto* installer = new ui::FrmUpdate(settings, window.audio(), &window.widget());
+    auto* updater = new update::Updater(window.updateHost(), settings, &window.widget());
+    window.adoptDialogs(about, installer, updater);
+    return *installer;
 }
 
 }  // namespace ditmora::app

@@ -3,13 +3,18 @@
 #include "update/UpdateSettings.h"
 
 namespace ditmora::ui {
-class FormMain;
+class MainWindow;
+}
+
+namespace ditmora::ui {
+class FrmUpdate;
 }
 
 namespace ditmora::app {
 
 // Creates the About dialog and the updater with its dialog, in that order, after
 // the main window and owned by it, and hands them to the window's start-up.
-void createDialogs(ui::FormMain& form, const update::UpdateSettings& settings);
+// Returns the installer's dialog, which lives as long as the window.
+ui::FrmUpdate& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings);
 
 }  // namespace ditmora::app

@@ -1,18 +1,17 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Dialogs.h"
 #include "app/HeapTuning.h"
 #include "app/HomeFolder.h"
 #include "app/SignalClose.h"
 #include "app/ToolkitSettings.h"
 #include "app/Translations.h"
-#include "app/Lifecycle.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "render/RenderCommand.h"
-#include "ui/FormMain.h"
+#include "ui/MainWindow.h"
 #include "ui/FrmUpdate.h"
 #include "widgets/ProgramIcon.h"
 #include "update/Updater.h"
@@ -90,17 +89,17 @@ int runProgram(int argc, char** argv)
 
     // The main window is created first; the About and update dialogs, which live
     // as long as it does, follow it.
-    ui::FormMain form(audio);
-    createDialogs(form, update::UpdateSettings::fromBuild());
+    const std::unique_ptr<ui::MainWindow> window = ui::makeMainWindow(audio);
+    ui::FrmUpdate& installer = createDialogs(*window, update::UpdateSettings::fromBuild());
     // A started setup program is about to replace this copy: leave at once,
     // without the close handling (and its settings save) of an orderly exit.
-    QObject::connect(form.frmUpdate, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&installer, &ui::FrmUpdate::setupStarted, &app, [] { QCoreApplication::exit(0); });
     // Centred at a first start; stored settings move it once they are loaded.
-    centreOnPrimaryScreen(form);
+    centreOnPrimaryScreen(window->widget());
     // A termination signal closes the window as its close button does, so
     // nothing the user set is lost; a modal dialog still open is ended too.
-    const SignalClose signalClose(caughtSignals, [&form] { form.lifecycle->closeOnRequest(); });
-    form.show();
+    const SignalClose signalClose(caughtSignals, [&window] { window->closeOnRequest(); });
+    window->widget().show();
     return app.exec();
 }
 

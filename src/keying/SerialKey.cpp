@@ -100,7 +100,7 @@ QString SerialKey::start(const QString& portName)
     auto opened = std::make_shared<std::promise<std::string>>();
     std::future<std::string> result = opened->get_future();
     const std::string name = portName.toStdString();
-    thread_ = QThread::create([this, name, opened] {
+    thread_.reset(QThread::create([this, name, opened] {
         const std::string error = lines_->open(name);
         if (!error.empty()) {
             opened->set_value(error);
@@ -110,14 +110,13 @@ QString SerialKey::start(const QString& portName)
         polling_ = true;
         opened->set_value({});
         pollUntilStopped(poller);
-    });
+    }));
     thread_->setObjectName("SerialKey");
     thread_->start(QThread::TimeCriticalPriority);
     const std::string error = result.get();
     if (!error.empty()) {
         thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
+        thread_.reset();
     }
     return QString::fromStdString(error);
 }
@@ -128,8 +127,7 @@ void SerialKey::stop()
         return;
     stopRequested_ = true;
     thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
+    thread_.reset();
 }
 
 bool SerialKey::running() const

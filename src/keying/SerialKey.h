@@ -66,7 +66,8 @@ private:
     std::unique_ptr<ModemLines> lines_;
     std::function<std::int64_t()> clock_;
     Sink sink_;
-    QThread* thread_ = nullptr;
+    // The polling thread; stop() waits for it before it goes.
+    std::unique_ptr<QThread> thread_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> polling_{false};
 };

@@ -2,7 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/NoiseFill.h"
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 #include "common/Random.h"
 #include "morse/Timing.h"
 #include "morse/ToneSynth.h"

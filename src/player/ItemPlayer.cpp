@@ -1,7 +1,7 @@
 #include "player/ItemPlayer.h"
 
 #include "audio/AudioEngine.h"
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 #include "morse/MorseTable.h"
 #include "morse/Timing.h"
 #include "player/CapitalBytes.h"

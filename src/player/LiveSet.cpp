@@ -1,6 +1,6 @@
 #include "player/LiveSet.h"
 
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 #include "player/ItemPlayer.h"
 #include "player/SetControls.h"
 

@@ -66,13 +66,8 @@ PracticeMenu::PracticeMenu(PracticeHost host) : QObject(host.window), host_(std:
     });
 }
 
-PracticeMenu::~PracticeMenu()
-{
-    // The windows are top-level (no parent): they go with the menu.
-    delete sendingWindow_;
-    delete drillWindow_;
-    delete statsWindow_;
-}
+// The learning windows it made go with it (see its members).
+PracticeMenu::~PracticeMenu() = default;
 
 ExportAudioWindow* PracticeMenu::exportWindow()
 {
@@ -83,8 +78,8 @@ ExportAudioWindow* PracticeMenu::exportWindow()
 
 void PracticeMenu::closeLearningWindows()
 {
-    const std::initializer_list<QWidget*> windows{course_->window(), drillWindow_, sendingWindow_, statsWindow_,
-                                                  exportWindow_};
+    const std::initializer_list<QWidget*> windows{course_->window(), drillWindow_.get(), sendingWindow_.get(),
+                                                  statsWindow_.get(), exportWindow_};
     for (QWidget* window : windows)
         if (window)
             window->close();
@@ -149,14 +144,14 @@ void PracticeMenu::saveWeakFirst(bool on)
 void PracticeMenu::showStatistics()
 {
     if (!statsWindow_) {
-        statsWindow_ = new stats::StatsWindow(*host_.history);
-        connect(statsWindow_, &stats::StatsWindow::drillRequested, this, [this](const QString& characters) {
+        statsWindow_ = std::make_unique<stats::StatsWindow>(*host_.history);
+        connect(statsWindow_.get(), &stats::StatsWindow::drillRequested, this, [this](const QString& characters) {
             showDrill();
             drillWindow_->drillCharacters(characters);
         });
     }
     statsWindow_->reload();
-    bringUp(statsWindow_);
+    bringUp(statsWindow_.get());
 }
 
 void PracticeMenu::showSending()
@@ -168,9 +163,9 @@ void PracticeMenu::showSending()
         env.pitch = host_.pitch;
         env.mainPlaying = host_.mainPlaying;
         env.history = host_.history;
-        sendingWindow_ = new keying::SendingWindow(std::move(env));
+        sendingWindow_ = std::make_unique<keying::SendingWindow>(std::move(env));
     }
-    bringUp(sendingWindow_);
+    bringUp(sendingWindow_.get());
 }
 
 void PracticeMenu::showDrill()
@@ -181,11 +176,11 @@ void PracticeMenu::showDrill()
         sound.frequency = host_.pitch();
         sound.pitch = host_.pitch;
         sound.settingsFile = settingsFile();
-        drillWindow_ = new stats::DrillWindow(*host_.engine, *host_.history, sound);
+        drillWindow_ = std::make_unique<stats::DrillWindow>(*host_.engine, *host_.history, sound);
         if (selftest::SpokenResults* spoken = host_.spokenResults ? host_.spokenResults() : nullptr)
-            connect(drillWindow_, &stats::DrillWindow::ended, spoken, &selftest::SpokenResults::speakDrillResult);
+            connect(drillWindow_.get(), &stats::DrillWindow::ended, spoken, &selftest::SpokenResults::speakDrillResult);
     }
-    bringUp(drillWindow_);
+    bringUp(drillWindow_.get());
 }
 
 }  // namespace ditmora::ui

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 
@@ -50,7 +52,7 @@ public:
     void showDrill();
     // "Sending practice...": the sending window, built on first use.
     void showSending();
-    keying::SendingWindow* sendingWindow() const { return sendingWindow_; }
+    keying::SendingWindow* sendingWindow() const { return sendingWindow_.get(); }
     // "Export audio...": the export window, built on first use.
     ExportAudioWindow* exportWindow();
     // Closes every learning window that is open, each as its own close does
@@ -69,9 +71,11 @@ private:
     QMenu* menu_ = nullptr;
     course::CourseMenu* course_ = nullptr;
     QAction* weakFirst_ = nullptr;
-    stats::StatsWindow* statsWindow_ = nullptr;
-    stats::DrillWindow* drillWindow_ = nullptr;
-    keying::SendingWindow* sendingWindow_ = nullptr;
+    // Top-level windows (no parent), so the menu owns them; they go in the
+    // reverse order: sending, drill, statistics.
+    std::unique_ptr<stats::StatsWindow> statsWindow_;
+    std::unique_ptr<stats::DrillWindow> drillWindow_;
+    std::unique_ptr<keying::SendingWindow> sendingWindow_;
     ExportAudioWindow* exportWindow_ = nullptr;
 };
 

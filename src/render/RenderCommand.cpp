@@ -1,7 +1,6 @@
 #include "render/RenderCommand.h"
 
-#include "app/DataFolder.h"
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
 #include "player/TextFileReader.h"
 #include "render/RenderArguments.h"
 #include "render/RenderEstimate.h"

@@ -1,6 +1,6 @@
 #include "selftest/SpokenResults.h"
 
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
 #include "audio/AudioEngine.h"
 #include "course/CourseResult.h"
 #include "selftest/ScoreRules.h"

@@ -3,6 +3,7 @@
 #include "morse/StandardSynth.h"
 #include "morse/StandardTiming.h"
 #include "settings/Setting.h"
+#include "settings/WindowSize.h"
 
 #include <span>
 #include <variant>
@@ -75,9 +76,10 @@ inline constexpr WholeSetting kBackgroundColor{kSection, "CBackG", 0, INT_MIN, I
 // screens. The corner's default is where the window is.
 inline constexpr WholeSetting kTop{kSection, "Top", 0, INT_MIN, INT_MAX, OutOfRange::Default, Digits::Integer};
 inline constexpr WholeSetting kLeft{kSection, "Left", 0, INT_MIN, INT_MAX, OutOfRange::Default, Digits::Integer};
-inline constexpr WholeSetting kHeight{kSection, "Height", 520, INT_MIN, INT_MAX, OutOfRange::Default,
-                                      Digits::Integer};
-inline constexpr WholeSetting kWidth{kSection, "Width", 840, INT_MIN, INT_MAX, OutOfRange::Default, Digits::Integer};
+inline constexpr WholeSetting kHeight{kSection, "Height", kMainWindowStandardSizePx.height(), INT_MIN, INT_MAX,
+                                      OutOfRange::Default, Digits::Integer};
+inline constexpr WholeSetting kWidth{kSection, "Width", kMainWindowStandardSizePx.width(), INT_MIN, INT_MAX,
+                                     OutOfRange::Default, Digits::Integer};
 }  // namespace panel
 
 // The custom pick, section "Data": text and meaning of each item.

@@ -1,7 +1,7 @@
 #include "speech/Speech.h"
 
 #include "audio/AudioEngine.h"
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 #include "speech/SpeechControls.h"
 
 #include <QElapsedTimer>

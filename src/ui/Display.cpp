@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "common/VersionString.h"
 #include "player/StepScheduler.h"
+#include "settings/WindowSize.h"
 #include "ui/DisplayRules.h"
 #include "ui/FormMain.h"
 #include "ui/MouseHook.h"
@@ -233,7 +234,7 @@ void Display::ChkSynestheticChange()
 
 void Display::PanelMainDblClick()
 {
-    form_.resize(840, 520);
+    form_.resize(settings::kMainWindowStandardSizePx);
 }
 
 void Display::GroupBoxOptDblClick()

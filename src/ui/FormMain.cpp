@@ -1,6 +1,6 @@
 #include "ui/FormMain.h"
 
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "ui/custom/CustomManager.h"
 #include "player/CharPlayer.h"
@@ -13,6 +13,7 @@
 #include "ui/selftest/AnswerFlow.h"
 #include "ui/selftest/ScoreBoard.h"
 #include "selftest/SelfTestLog.h"
+#include "settings/WindowSize.h"
 #include "ui/selftest/SelfTestLogLink.h"
 #include "ui/selftest/TestMode.h"
 #include "speech/Speech.h"
@@ -24,6 +25,7 @@
 #include "widgets/Contrast.h"
 #include "ui/Display.h"
 #include "ui/FormMainParts.h"
+#include "ui/Lifecycle.h"
 #include "ui/MouseHook.h"
 #include "ui/OverlayArea.h"
 #include "practice/PracticeMenu.h"
@@ -49,22 +51,11 @@ namespace ditmora::ui {
 
 using namespace parts;
 
-namespace {
-
-template <class T>
-void deleteNow(T*& object)
-{
-    delete object;
-    object = nullptr;
-}
-
-}  // namespace
-
 FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent), audio_(audio)
 {
     setObjectName("FormMain");
     setWindowTitle(tr("Ditmora by QX7RTV"));
-    resize(862, 520);
+    resize(settings::kMainWindowDesignSizePx);
 
     buildDisplay();
     buildPanel();
@@ -83,21 +74,21 @@ FormMain::FormMain(audio::AudioEngine& audio, QWidget* parent) : QWidget(parent)
     root->addWidget(StaticTextDitDah);
     root->addWidget(PanelMain);
 
-    selection = new player::SelectionList;
-    steps = new player::StepScheduler(audio_, [this] { return !StopRequested; }, this);
-    display = new Display(*this);
+    selection = std::make_unique<player::SelectionList>();
+    steps = std::make_unique<player::StepScheduler>(audio_, [this] { return !StopRequested; }, this);
+    display = std::make_unique<Display>(*this);
     buildPlayers();
-    soundControls = new SoundControls(*this);
-    speech = new speech::Speech(*this, this);
+    soundControls = std::make_unique<SoundControls>(*this);
+    speech = std::make_unique<speech::Speech>(*this, this);
     bindVoiceBox();
-    customManager = new custom::CustomManager(*this, this);
-    history = new stats::LearnerHistory(stats::defaultHistoryPath(), this);
-    selfTestLog = selftest::logSelfTests(*this, *history, this);
-    scoreBoard = new selftest::ScoreBoard(*this, this);
-    answerFlow = new selftest::AnswerFlow(*this, this);
-    testMode = new selftest::TestMode(*this, this);
-    lifecycle = new app::Lifecycle(*this);
-    practiceMenu = new PracticeMenu(practiceHostOf(*this));
+    customManager = std::make_unique<custom::CustomManager>(*this, this);
+    history = std::make_unique<stats::LearnerHistory>(stats::defaultHistoryPath(), this);
+    selfTestLog.reset(selftest::logSelfTests(*this, *history, this));
+    scoreBoard = std::make_unique<selftest::ScoreBoard>(*this, this);
+    answerFlow = std::make_unique<selftest::AnswerFlow>(*this, this);
+    testMode = std::make_unique<selftest::TestMode>(*this, this);
+    lifecycle = std::make_unique<app::Lifecycle>(*this);
+    practiceMenu = std::make_unique<PracticeMenu>(practiceHostOf(*this));
     root->setMenuBar(practiceMenu->menuBar());
     makeAccessible(*this);
 }
@@ -108,31 +99,26 @@ FormMain::~FormMain()
     // before they go.
     audio_.setWakeCallback({});
     audio_.noise().setFill({});
-    // The subsystems watch the controls (event filters) and handle their
-    // signals. They go first, newest first, while the window is still whole:
-    // tearing the controls down sends events (focus, hide), and no handler may
-    // then run on a window whose own destructor has already finished.
+    // The subsystems go next, newest first, as their members are declared
+    // (see FormMain.h); the clicks they hooked are let go before.
     removeMouseHooks(this);
-    deleteNow(practiceMenu);
-    deleteNow(lifecycle);
-    deleteNow(testMode);
-    deleteNow(answerFlow);
-    deleteNow(scoreBoard);
-    // The run's sitting ends before the store writes what is left and closes.
-    deleteNow(selfTestLog);
-    deleteNow(history);
-    deleteNow(customManager);
-    deleteNow(speech);
-    deleteNow(soundControls);
-    deleteNow(setDispatcher);
-    deleteNow(sequences);
-    deleteNow(randomSets);
-    deleteNow(textSources);
-    deleteNow(itemPlayer);
-    deleteNow(charPlayer);
-    deleteNow(display);
-    deleteNow(steps);
-    delete selection;
+}
+
+void FormMain::adoptDialogs(FrmInfo* about, FrmUpdate* installer, update::Updater* checker)
+{
+    frmInfo = about;
+    frmUpdate = installer;
+    updater = checker;
+}
+
+void FormMain::closeOnRequest()
+{
+    lifecycle->closeOnRequest();
+}
+
+std::unique_ptr<MainWindow> makeMainWindow(audio::AudioEngine& audio)
+{
+    return std::make_unique<FormMain>(audio);
 }
 
 void FormMain::Setfocusontext()

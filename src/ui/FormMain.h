@@ -5,6 +5,7 @@
 #include "speech/SpeechControls.h"
 #include "widgets/ColorButton.h"
 #include "ui/ProgramTimer.h"
+#include "ui/MainWindow.h"
 #include "update/UpdateHost.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QWidget>
+
+#include <memory>
 
 namespace ditmora::audio {
 class AudioEngine;
@@ -85,6 +88,7 @@ class TextSourceWidgets;
 // program-wide playback flags, and builds the subsystems that wire their handlers
 // to the controls. The flows themselves live with their subsystems.
 class FormMain : public QWidget,
+                 public MainWindow,
                  public custom::CustomControls,
                  public selftest::SelfTestControls,
                  public speech::SpeechControls,
@@ -97,6 +101,12 @@ public:
     static constexpr int NormalPanelHeight = 260;
 
     audio::AudioEngine& audio() override { return audio_; }
+
+    // --- What the program's entry calls (MainWindow) -------------------------------
+    QWidget& widget() override { return *this; }
+    update::UpdateHost& updateHost() override { return *this; }
+    void adoptDialogs(FrmInfo* about, FrmUpdate* installer, update::Updater* checker) override;
+    void closeOnRequest() override;
 
     // Gives the self-test answer box the keyboard focus when it can take it.
     void Setfocusontext();
@@ -119,41 +129,52 @@ public:
     double NoiseGain = 0.0;
 
     // --- Subsystems ----------------------------------------------------------------
+    // The window owns its subsystems, declared in the order they are made. They
+    // go in the reverse order, newest first, right after the destructor's body
+    // and before QWidget's destructor takes the controls down: they watch the
+    // controls (event filters) and handle their signals, and taking the controls
+    // down sends events (focus, hide) that must find every handler still whole.
+    // The self test's log ends the run's sitting before the history it writes
+    // to closes. Those that are QObjects also have the window as their parent;
+    // each leaves the window's children as it goes, so it is deleted once.
+    std::unique_ptr<player::SelectionList> selection;
     // The players' visible steps, each taking effect when its sound is heard.
-    player::StepScheduler* steps = nullptr;
-    player::ItemPlayer* itemPlayer = nullptr;
-    player::CharPlayer* charPlayer = nullptr;
-    Display* display = nullptr;
-    // The control panel's columns, wrapped into rows when the panel is narrow.
-    ColumnFlow* panelColumns = nullptr;
-    player::SelectionList* selection = nullptr;
-    player::SetDispatcher* setDispatcher = nullptr;
-    player::RandomSetPlayer* randomSets = nullptr;
-    player::SequencePlayer* sequences = nullptr;
-    TextSourceWidgets* textSources = nullptr;
-    // What the players read and call in the window (FormMainPlayers.cpp).
-    FormMainPlayers* playerControls = nullptr;
-    SoundControls* soundControls = nullptr;
-    app::Lifecycle* lifecycle = nullptr;
-    speech::Speech* speech = nullptr;
-    custom::CustomManager* customManager = nullptr;
-    // The About dialog and the updater with its dialog; the program entry creates
-    // them after the window (app/Dialogs), so a window without them runs its
-    // start-up without either.
+    std::unique_ptr<player::StepScheduler> steps;
+    std::unique_ptr<Display> display;
+    // What the players read and call in the window (FormMainPlayers.cpp); the
+    // players hold on to it, so it goes after them.
+    std::unique_ptr<FormMainPlayers> playerControls;
+    std::unique_ptr<player::CharPlayer> charPlayer;
+    std::unique_ptr<player::ItemPlayer> itemPlayer;
+    std::unique_ptr<TextSourceWidgets> textSources;
+    std::unique_ptr<player::RandomSetPlayer> randomSets;
+    std::unique_ptr<player::SequencePlayer> sequences;
+    std::unique_ptr<player::SetDispatcher> setDispatcher;
+    std::unique_ptr<SoundControls> soundControls;
+    std::unique_ptr<speech::Speech> speech;
+    std::unique_ptr<custom::CustomManager> customManager;
+    // The learner's history (answers of every practice mode) and the self
+    // test's part in it.
+    std::unique_ptr<stats::LearnerHistory> history;
+    std::unique_ptr<selftest::SelfTestLog> selfTestLog;
+    std::unique_ptr<selftest::ScoreBoard> scoreBoard;
+    std::unique_ptr<selftest::AnswerFlow> answerFlow;
+    std::unique_ptr<selftest::TestMode> testMode;
+    std::unique_ptr<app::Lifecycle> lifecycle;
+    // The menu bar that opens the learning windows beside the main controls.
+    std::unique_ptr<PracticeMenu> practiceMenu;
+    // The About dialog and the updater with its dialog, children of the window,
+    // handed over by the program after the window is made (adoptDialogs); a
+    // window without them runs its start-up without either.
     FrmInfo* frmInfo = nullptr;
     FrmUpdate* frmUpdate = nullptr;
     update::Updater* updater = nullptr;
-    selftest::ScoreBoard* scoreBoard = nullptr;
-    selftest::AnswerFlow* answerFlow = nullptr;
-    selftest::TestMode* testMode = nullptr;
-    // The learner's history (answers of every practice mode) and the self
-    // test's part in it.
-    stats::LearnerHistory* history = nullptr;
-    selftest::SelfTestLog* selfTestLog = nullptr;
-    // Says the self test's verdicts when asked to (made by makeAccessible).
+    // The control panel's columns, wrapped into rows when the panel is narrow
+    // (owned by the panel's scroll area).
+    ColumnFlow* panelColumns = nullptr;
+    // Says the self test's verdicts when asked to (made by makeAccessible, a
+    // child of the window).
     selftest::SpokenResults* spokenResults = nullptr;
-    // The menu bar that opens the learning windows beside the main controls.
-    PracticeMenu* practiceMenu = nullptr;
 
     // --- Display -------------------------------------------------------------------
     QLabel* StaticDescText = nullptr;
@@ -367,7 +388,7 @@ public:
     void speakText(const QString& text) override;
     selftest::ScoreBoard& testScore() override { return *scoreBoard; }
     const selftest::ScoreCount& testScoreCount() override;
-    selftest::SelfTestLog* testLog() override { return selfTestLog; }
+    selftest::SelfTestLog* testLog() override { return selfTestLog.get(); }
     selftest::SpokenResults& testSpokenResults() override { return *spokenResults; }
 
 signals:

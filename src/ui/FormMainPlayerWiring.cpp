@@ -13,23 +13,23 @@ namespace ditmora::ui {
 
 void FormMain::buildPlayers()
 {
-    playerControls = new FormMainPlayers(*this);
+    playerControls = std::make_unique<FormMainPlayers>(*this);
     FormMainPlayers& controls = *playerControls;
 
-    charPlayer = new player::CharPlayer(controls, this);
+    charPlayer = std::make_unique<player::CharPlayer>(controls, this);
 
-    itemPlayer = new player::ItemPlayer(controls, *charPlayer, this);
+    itemPlayer = std::make_unique<player::ItemPlayer>(controls, *charPlayer, this);
     Timer2->onStart = [this] { TimerDone = false; };
-    connect(Timer2, &QTimer::timeout, itemPlayer, [this] { TimerDone = true; });
-    connect(BtnPlayText, &QPushButton::clicked, itemPlayer, &player::ItemPlayer::BtnPlayTextClick);
-    connect(btnStop, &QPushButton::clicked, itemPlayer, &player::ItemPlayer::BtnStopClick);
+    connect(Timer2, &QTimer::timeout, itemPlayer.get(), [this] { TimerDone = true; });
+    connect(BtnPlayText, &QPushButton::clicked, itemPlayer.get(), &player::ItemPlayer::BtnPlayTextClick);
+    connect(btnStop, &QPushButton::clicked, itemPlayer.get(), &player::ItemPlayer::BtnStopClick);
 
-    textSources = new TextSourceWidgets(*this, controls, *itemPlayer);
-    randomSets = new player::RandomSetPlayer(controls, controls.setInputs(), *itemPlayer, this);
-    sequences = new player::SequencePlayer(controls, controls.setInputs(), *itemPlayer, this);
-    setDispatcher =
-        new player::SetDispatcher(controls, *itemPlayer, *randomSets, *sequences, textSources->source(), this);
-    player::SetDispatcher* sets = setDispatcher;
+    textSources = std::make_unique<TextSourceWidgets>(*this, controls, *itemPlayer);
+    randomSets = std::make_unique<player::RandomSetPlayer>(controls, controls.setInputs(), *itemPlayer, this);
+    sequences = std::make_unique<player::SequencePlayer>(controls, controls.setInputs(), *itemPlayer, this);
+    setDispatcher = std::make_unique<player::SetDispatcher>(controls, *itemPlayer, *randomSets, *sequences,
+                                                            textSources->source(), this);
+    player::SetDispatcher* sets = setDispatcher.get();
     connect(BtnPlaySelected, &QPushButton::clicked, sets, &player::SetDispatcher::BtnPlaySelectedClick);
 
     // A change of source unchecks one button and checks another; only the newly

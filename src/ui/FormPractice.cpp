@@ -1,6 +1,6 @@
 #include "ui/FormPractice.h"
 
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
 #include "player/CharPlayer.h"
 #include "ui/ExportPlanReader.h"
 #include "ui/FormMain.h"
@@ -12,7 +12,7 @@ PracticeHost practiceHostOf(FormMain& form)
     PracticeHost host;
     host.window = &form;
     host.engine = &form.audio();
-    host.history = form.history;
+    host.history = form.history.get();
     host.status = form.LabelStatus;
     host.settingsFile = [] { return app::programSettingsFile(); };
     host.pitch = [&form] { return form.ToneFrequency; };

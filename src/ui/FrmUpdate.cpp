@@ -1,6 +1,6 @@
 #include "ui/FrmUpdate.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "audio/Beep.h"
 #include "common/VersionString.h"
 #include "widgets/WinQColor.h"

@@ -1,6 +1,6 @@
 #include "update/Updater.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "audio/Beep.h"
 #include "update/Download.h"
 #include "update/UpdateHost.h"

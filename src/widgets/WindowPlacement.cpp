@@ -1,5 +1,7 @@
 #include "widgets/WindowPlacement.h"
 
+#include "settings/WindowSize.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
@@ -91,7 +93,7 @@ void fitSpan(std::int64_t& start, std::int64_t& length, std::int64_t areaStart, 
 QRect primaryArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kDesignSize);
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), settings::kMainWindowDesignSizePx);
 }
 
 // Moves the window's laid-out content into a scroll area filling the window.
@@ -130,8 +132,8 @@ QRect resolvePlacement(const WindowPlacement& stored, const QList<QRect>& screen
     std::int64_t width = stored.width;
     std::int64_t height = stored.height;
     if (width < kSmallestUsable.width() || height < kSmallestUsable.height()) {
-        width = kDesignSize.width();
-        height = kDesignSize.height();
+        width = settings::kMainWindowDesignSizePx.width();
+        height = settings::kMainWindowDesignSizePx.height();
     }
     const std::int64_t frameWidth = frame.left() + frame.right();
     const std::int64_t frameHeight = frame.top() + frame.bottom();

@@ -21,8 +21,6 @@ struct WindowPlacement {
     int width = 0;
 };
 
-// The size the window is designed for; a stored size too small to use gives it.
-inline constexpr QSize kDesignSize{862, 520};
 inline constexpr QSize kSmallestUsable{320, 240};
 
 // Where the window's inner area goes, for a window manager that draws `frame`

@@ -3,8 +3,7 @@
 // The main window (offscreen, real audio engine on the dummy driver) with the
 // learning windows opened from its Practice menu. The course starts at lesson 2
 // (K and M) at 40 WPM, so that a session has something to hear within a second.
-#include "app/DataFolder.h"
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
 #include "practice/CourseMenu.h"
 #include "practice/CourseWindow.h"
 #include "practice/SendingWindow.h"

@@ -1,6 +1,6 @@
 // The per-user data folder and the two checks that guard every file the program
 // writes.
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/HomeFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The main window's frame, through the real window (offscreen) and the real
 // audio engine on SDL's dummy driver: start-up on first show, the housekeeping
 // tick, and shutdown.
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "audio/ToneTrack.h"
@@ -29,7 +29,7 @@ protected:
     {
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
-        lifecycle = form->lifecycle;
+        lifecycle = form->lifecycle.get();
         ASSERT_NE(lifecycle, nullptr);
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 // A settings file damaged or written with intent: no byte may take lines out of
 // the file, no number reaches a control outside its range, and long custom items
 // come up with captions the window can lay out at once.
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"
 #include "settings/IniFile.h"

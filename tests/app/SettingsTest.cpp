@@ -1,9 +1,9 @@
 // The settings file: how values are read, what a damaged or hand-edited file
 // gives, a save that can never leave a broken file, and a round trip through a
 // real close and a real start of the window.
-#include "app/DataFolder.h"
-#include "app/Lifecycle.h"
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
+#include "ui/Lifecycle.h"
+#include "ui/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "player/SelectionList.h"

@@ -2,6 +2,7 @@
 #include "app/ToolkitSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,6 +24,10 @@ void useFileDialog(const QString& folder)
 
 class ToolkitSettingsTest : public ::testing::Test {
 protected:
+    // Earlier tests of this program may have used the toolkit without the
+    // program's redirection (a window made on its own); only what this test's
+    // dialog writes counts.
+    void SetUp() override { QFile::remove(defaultFile); }
     void TearDown() override { keepToolkitSettingsIn(configHome); }
 
     // Where Qt would put it by itself: the user's configuration folder.

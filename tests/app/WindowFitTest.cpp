@@ -1,6 +1,6 @@
 // Windows opened on screens smaller than they are: each fits the screen's free
 // area, and a size the screen forced is never kept as the user's choice.
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "audio/AudioEngine.h"
 #include "settings/IniFile.h"

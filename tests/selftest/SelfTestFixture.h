@@ -3,7 +3,7 @@
 // Test runs driven through the real window (offscreen) and the real audio engine
 // on SDL's dummy driver at 45 WPM. The items come from the "A..Z" sequence, so a
 // test knows what it will hear: A first, then B, C, ...
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "player/FlowFixture.h"
 #include "ui/selftest/AnswerFlow.h"
 #include "ui/selftest/ScoreBoard.h"

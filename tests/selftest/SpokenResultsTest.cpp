@@ -1,9 +1,8 @@
 // Spoken results: the sentences, and what the speech engine says after each
 // answer of a real self test, read back from the mixer.
-#include "app/DataFolder.h"
-#include "app/Settings.h"
 #include "audio/AudioEngine.h"
 #include "selftest/ScoreRules.h"
+#include "settings/DataFolder.h"
 #include "selftest/SelfTestFixture.h"
 #include "selftest/SpokenResults.h"
 #include "selftest/SpokenVerdict.h"

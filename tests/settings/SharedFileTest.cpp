@@ -1,7 +1,7 @@
 // One settings file, many windows: each saves only its own choices, at its own
 // time, and none loses what another saved, nor the user's comments and keys
 // the program does not know.
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "practice/CourseWindow.h"
 #include "settings/Catalogue.h"

@@ -1,7 +1,7 @@
 // A change in the set of output devices while a character sounds: the output is
 // reopened on the new default, and the character that was cut off plays again,
 // whole, before the run goes on.
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "player/FlowFixture.h"
 #include "support/ToneRecorder.h"

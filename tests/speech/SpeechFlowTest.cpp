@@ -4,7 +4,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "audio/EngineTiming.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/EngineTestSupport.h"
 #include "audio/SpeechVoice.h"
 #include "player/ItemPlayer.h"

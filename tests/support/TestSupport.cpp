@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>

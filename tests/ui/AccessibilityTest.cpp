@@ -1,7 +1,7 @@
 // What a screen reader and a keyboard user find in each window: names for every
 // control and result, a Tab chain that reaches every control and nothing hidden,
 // the window's keys, and the announcements of changing values.
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "player/FlowFixture.h"
 #include "support/AccessibleCheck.h"

@@ -75,7 +75,7 @@ protected:
     {
         engine.open(-1);
         form = std::make_unique<ui::FormMain>(engine);
-        controls = form->soundControls;
+        controls = form->soundControls.get();
         ASSERT_NE(controls, nullptr);
     }
     void TearDown() override

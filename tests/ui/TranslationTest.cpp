@@ -3,7 +3,7 @@
 #include "app/Translations.h"
 #include "audio/AudioEngine.h"
 #include "course/KochOrder.h"
-#include "course/SpeedControls.h"
+#include "practice/SpeedControls.h"
 #include "selftest/ScoreRules.h"
 #include "support/TestSupport.h"
 #include "ui/FormMain.h"

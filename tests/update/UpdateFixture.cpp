@@ -1,6 +1,6 @@
 #include "update/UpdateFixture.h"
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The version check and the once-per-run offer to update, with the real window
 // (offscreen), the real audio engine on SDL's dummy driver and a loopback server
 // of the test's own.
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 #include "app/Dialogs.h"
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 #include "audio/AudioEngine.h"
 #include "audio/EngineProbe.h"
 #include "common/VersionString.h"

@@ -1,7 +1,7 @@
 #include "ui/selftest/AnswerFlow.h"
 
 #include "audio/Beep.h"
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 #include "player/ItemPlayer.h"
 #include "selftest/AnswerRules.h"
 #include "selftest/ScoreRules.h"

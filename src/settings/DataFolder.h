@@ -22,4 +22,14 @@ bool EnsureFolder(const QString& folder);
 // back goes through this check, and a failure means the file is quietly skipped.
 QString ProgramFolder(const QString& base = UserDataFolder());
 
+// The settings file inside the program's folder.
+inline QString settingsPath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("ditmora.ini");
+}
+
+// The settings file of this run; empty (nothing is kept) when the program has
+// no folder to keep it in.
+QString programSettingsFile();
+
 }  // namespace ditmora::app

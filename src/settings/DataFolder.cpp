@@ -1,4 +1,4 @@
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +63,12 @@ QString ProgramFolder(const QString& base)
     if (FolderIsWritable(base) && EnsureFolder(folder))
         return folder;
     return {};
+}
+
+QString programSettingsFile()
+{
+    const QString folder = ProgramFolder();
+    return folder.isEmpty() ? QString() : settingsPath(folder);
 }
 
 }  // namespace ditmora::app

@@ -1,4 +1,4 @@
-#include "common/EventWait.h"
+#include "loop/EventWait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

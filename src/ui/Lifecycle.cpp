@@ -1,7 +1,7 @@
-#include "app/Lifecycle.h"
+#include "ui/Lifecycle.h"
 
-#include "app/DataFolder.h"
-#include "app/Settings.h"
+#include "settings/DataFolder.h"
+#include "ui/Settings.h"
 #include "audio/AudioEngine.h"
 #include "ui/SoundControls.h"
 #include "common/VersionString.h"

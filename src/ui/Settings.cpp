@@ -1,6 +1,5 @@
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
-#include "app/DataFolder.h"
 #include "widgets/WindowPlacement.h"
 #include "ui/custom/CustomManager.h"
 #include "player/SelectionList.h"
@@ -147,12 +146,6 @@ std::span<const PanelBinding> panelBindings()
         return v;
     }();
     return all;
-}
-
-QString programSettingsFile()
-{
-    const QString folder = ProgramFolder();
-    return folder.isEmpty() ? QString() : settingsPath(folder);
 }
 
 void LoadSettings(ui::FormMain& form, const QString& path)

@@ -34,14 +34,4 @@ void LoadSettings(ui::FormMain& form, const QString& path);
 // Returns false (the old file untouched) when the file could not be replaced.
 bool SaveSettings(ui::FormMain& form, const QString& path);
 
-// The settings file inside the program's folder.
-inline QString settingsPath(const QString& programFolder)
-{
-    return programFolder + QStringLiteral("ditmora.ini");
-}
-
-// The settings file of this run; empty (nothing is kept) when the program has
-// no folder to keep it in.
-QString programSettingsFile();
-
 }  // namespace ditmora::app
