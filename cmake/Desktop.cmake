@@ -24,7 +24,7 @@ set(DITMORA_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 set(DITMORA_APPSTREAM_ID org.ditmora.Ditmora)
 
 # The window icon, at the sizes a window manager asks for.
-qt_add_resources(ditmora_core ditmora_icons
+qt_add_resources(ditmora_app ditmora_icons
   PREFIX /icons
   BASE ${DITMORA_DATA_DIR}/icons
   FILES

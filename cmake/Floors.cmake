@@ -36,8 +36,16 @@ set(DITMORA_BESIDE_keying stats player course)
 set(DITMORA_BESIDE_render player course)
 set(DITMORA_BESIDE_ui practice)
 
-# Floors whose folders include no Qt header at all.
-set(DITMORA_FLOORS_WITHOUT_QT ground)
+# The Qt modules each floor links (an empty list: no Qt at all). A floor also
+# reaches the modules of the floors below it, through the libraries it links;
+# the floor check refuses a header of any other module. Logic runs without a
+# screen: QtCore and the modules built on QtCore alone.
+set(DITMORA_QT_ground)
+set(DITMORA_QT_services Core)
+set(DITMORA_QT_logic Core Sql SerialPort Network)
+set(DITMORA_QT_widgets Core Gui Widgets)
+set(DITMORA_QT_windows Core Gui Widgets Charts Sql SerialPort Network)
+set(DITMORA_QT_app Core Gui Widgets Network)
 
 # Headers that only their own floor includes, not even a floor above: the main
 # window is reached through the narrow interfaces it implements.

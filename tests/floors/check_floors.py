@@ -4,13 +4,14 @@
 
 Scans every source file under src/ and reports an include that reaches a folder
 on a higher floor, or one on the same floor that the including folder does not
-name as its neighbour, or a Qt header on a floor that is built without Qt.
+name as its neighbour, or a Qt header from a module its floor does not link
+(DITMORA_QT_<floor>; an empty list means no Qt at all).
 
 Known violations may be listed in a baseline file, one "path -> target" a line.
 The check fails on a violation that is not listed AND on a listed one that no
 longer occurs, so the list can only shrink.
 
-Usage: check_floors.py [--root DIR] [--floors FILE] [--baseline FILE] [--list]
+Usage: check_floors.py [--root DIR] [--floors FILE] [--baseline FILE] [--qt-include DIR] [--list]
 """
 
 import argparse
@@ -76,11 +77,14 @@ class Floors:
                     raise FloorMapError(
                         f"{origin}: {key}: {other} is not on the floor of {folder}")
             self.beside[folder] = set(folders)
-        self.without_qt = set()
-        for name in values.get("DITMORA_FLOORS_WITHOUT_QT", []):
-            if name not in order:
-                raise FloorMapError(f"{origin}: DITMORA_FLOORS_WITHOUT_QT names no floor {name}")
-            self.without_qt.add(order.index(name) + 1)
+        # The Qt modules each floor links; a floor with no list is not checked.
+        self.qt_modules = {}
+        for key, modules in values.items():
+            if key.startswith("DITMORA_QT_"):
+                name = key[len("DITMORA_QT_"):]
+                if name not in order:
+                    raise FloorMapError(f"{origin}: {key} names no floor {name}")
+                self.qt_modules[order.index(name) + 1] = set(modules)
         self.private = set(values.get("DITMORA_FLOOR_PRIVATE", []))
         cycle = self._cycle()
         if cycle:
@@ -179,7 +183,37 @@ def folder_of_include(src, file_dir, quote, header):
     return None
 
 
-def scan(root, floors):
+DEFAULT_QT_INCLUDES = ("/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch64-linux-gnu/qt6",
+                       "/usr/include/qt6")
+
+
+def qt_module_of(header, qt_include):
+    """The Qt module ("Widgets") whose headers hold `header`, or None when not found."""
+    if header.startswith("Qt") and "/" in header:
+        return header.split("/", 1)[0][2:]
+    if not qt_include or not os.path.isdir(qt_include):
+        return None
+    for entry in sorted(os.listdir(qt_include)):
+        if entry.startswith("Qt") and os.path.exists(os.path.join(qt_include, entry, header)):
+            return entry[2:]
+    return None
+
+
+def judge_qt(floors, source, header, qt_include):
+    """Why `source` may not include the Qt header, or None when it may."""
+    allowed = floors.qt_modules.get(floors.floor_of[source])
+    if allowed is None:
+        return None
+    if not allowed:
+        return f"{source} is on {floors.describe(source)}, which is built without Qt"
+    module = qt_module_of(header, qt_include)
+    if module is None or module in allowed:
+        return None
+    return (f"<{header}> is Qt{module}; {source} is on {floors.describe(source)}, which links "
+            f"only {', '.join('Qt' + m for m in sorted(allowed))}")
+
+
+def scan(root, floors, qt_include=None):
     """Every violation under root/src, and the src/ folders that have no floor."""
     src = os.path.join(root, "src")
     violations = []
@@ -215,11 +249,10 @@ def scan(root, floors):
                     reason = floors.judge(source, target, written)
                     if reason:
                         violations.append(Violation(shown, number, written, reason))
-                elif (floors.floor_of[source] in floors.without_qt
-                      and QT_HEADER.match(header)):
-                    violations.append(Violation(
-                        shown, number, f"<{header}>",
-                        f"{source} is on {floors.describe(source)}, which is built without Qt"))
+                elif QT_HEADER.match(header):
+                    reason = judge_qt(floors, source, header, qt_include)
+                    if reason:
+                        violations.append(Violation(shown, number, f"<{header}>", reason))
     return violations, unplaced
 
 
@@ -235,7 +268,7 @@ def read_baseline(path):
     return entries
 
 
-def check(root, floors_file, baseline_file, out=sys.stdout):
+def check(root, floors_file, baseline_file, out=sys.stdout, qt_include=None):
     """Prints what is wrong; returns the exit status (0 when the house is in order)."""
     try:
         with open(floors_file, encoding="utf-8") as handle:
@@ -243,7 +276,7 @@ def check(root, floors_file, baseline_file, out=sys.stdout):
     except (OSError, FloorMapError) as error:
         print(f"error: {error}", file=out)
         return 2
-    violations, unplaced = scan(root, floors)
+    violations, unplaced = scan(root, floors, qt_include)
     failed = False
     for folder in unplaced:
         print(f"src/{folder}: this folder has no floor: place it in "
@@ -273,19 +306,22 @@ def main(argv=None):
     parser.add_argument("--root", default=default_root, help="source tree (holds src/)")
     parser.add_argument("--floors", help="floor map (default ROOT/cmake/Floors.cmake)")
     parser.add_argument("--baseline", help="known violations (default: beside this script)")
+    parser.add_argument("--qt-include", help="Qt's header folder (holds QtCore/, QtWidgets/...)")
     parser.add_argument("--list", action="store_true",
                         help="print every violation in the baseline's form and exit")
     args = parser.parse_args(argv)
     floors_file = args.floors or os.path.join(args.root, "cmake", "Floors.cmake")
     baseline_file = args.baseline or os.path.join(here, "baseline.txt")
+    qt_include = args.qt_include or next(
+        (path for path in DEFAULT_QT_INCLUDES if os.path.isdir(path)), None)
     if args.list:
         with open(floors_file, encoding="utf-8") as handle:
             floors = Floors(handle.read())
-        violations, _ = scan(args.root, floors)
+        violations, _ = scan(args.root, floors, qt_include)
         for key in dict.fromkeys(v.key for v in violations):
             print(key)
         return 0
-    return check(args.root, floors_file, baseline_file)
+    return check(args.root, floors_file, baseline_file, qt_include=qt_include)
 
 
 if __name__ == "__main__":

@@ -22,7 +22,8 @@ set(DITMORA_FLOOR_logic low high
     other)
 set(DITMORA_FLOOR_top app)
 set(DITMORA_BESIDE_high low)
-set(DITMORA_FLOORS_WITHOUT_QT ground)
+set(DITMORA_QT_ground)
+set(DITMORA_QT_logic Core)
 set(DITMORA_FLOOR_PRIVATE low/Hub.h)
 """
 
@@ -40,10 +41,18 @@ def make_tree(root, files, floors=FLOORS, baseline=""):
         handle.write(baseline)
 
 
+# A Qt header folder of two modules, so the module rule needs no Qt installed.
+QT_HEADERS = {"qt/QtCore/QString": "", "qt/QtCore/QObject": "", "qt/QtWidgets/QWidget": ""}
+
+
 def run_check(root):
     out = io.StringIO()
+    qt_include = os.path.join(root, "qt")
+    if not os.path.isdir(qt_include):
+        qt_include = next((path for path in check_floors.DEFAULT_QT_INCLUDES
+                           if os.path.isdir(path)), None)
     status = check_floors.check(root, os.path.join(root, "cmake", "Floors.cmake"),
-                                os.path.join(root, "baseline.txt"), out)
+                                os.path.join(root, "baseline.txt"), out, qt_include=qt_include)
     return status, out.getvalue()
 
 
@@ -76,6 +85,9 @@ class IncludeCases(unittest.TestCase):
         ("Qt module path on a floor without Qt", "src/base/A.h", "#include <QtCore/QObject>\n", 1,
          ["<QtCore/QObject>"]),
         ("Qt above the ground", "src/low/A.cpp", "#include <QString>\n", 0, []),
+        ("a Qt module the floor does not link", "src/high/A.h", "#include <QObject>\n#include <QWidget>\n", 1,
+         ["src/high/A.h:2:", "<QWidget> is QtWidgets", "links only QtCore"]),
+        ("any Qt module on a floor with no list", "src/app/A.cpp", "#include <QWidget>\n", 0, []),
         ("commented out", "src/base/A.cpp",
          '// #include "app/X.h"\n/* #include "app/X.h"\n#include "app/X.h" */\n', 0, []),
         ("a generated header without a folder", "src/base/A.cpp", '#include "Version.h"\n', 0, []),
@@ -88,7 +100,7 @@ class IncludeCases(unittest.TestCase):
     def test_cases(self):
         for name, path, text, status, expected in self.CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                make_tree(root, {**HEADERS, path: text})
+                make_tree(root, {**HEADERS, **QT_HEADERS, path: text})
                 got, report = run_check(root)
                 self.assertEqual(got, status, report)
                 for part in expected:
