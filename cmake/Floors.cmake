@@ -16,7 +16,7 @@
 
 set(DITMORA_FLOORS ground services logic widgets windows app)
 
-set(DITMORA_FLOOR_ground common morse)
+set(DITMORA_FLOOR_ground common morse band)
 set(DITMORA_FLOOR_services audio speech settings)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
 set(DITMORA_FLOOR_widgets)
@@ -26,6 +26,7 @@ set(DITMORA_FLOOR_app app)
 # Same-floor neighbours a folder may include. Together they must not form a
 # cycle: a folder never reaches itself through its neighbours.
 set(DITMORA_BESIDE_morse common)
+set(DITMORA_BESIDE_band morse)
 set(DITMORA_BESIDE_speech audio)
 set(DITMORA_BESIDE_player stats)
 set(DITMORA_BESIDE_course stats player)
