@@ -34,10 +34,18 @@ void Agc::process(float* x, int n)
     const double floor = target_ / maxGain_;
     double level = level_;
     for (int i = 0; i < n; ++i) {
-        const double a = std::fabs(static_cast<double>(x[i]));
-        // A peak detector: up with the attack, down with the release. A sine's
-        // level settles at its peak, with a ripple of a fraction of a percent.
-        level += (a > level ? attack_ : release_) * (a - level);
+        float& current = stretchPeak_[stretch_];
+        current = std::max(current, std::fabs(x[i]));
+        const double peak = std::max(current, earlierPeak_);
+        if (++inStretch_ == kStretch) {
+            inStretch_ = 0;
+            stretch_ = (stretch_ + 1) % kStretches;
+            stretchPeak_[stretch_] = 0.0f;
+            earlierPeak_ = 0.0f;
+            for (int k = 0; k < kStretches; ++k)
+                earlierPeak_ = std::max(earlierPeak_, stretchPeak_[k]);
+        }
+        level += (peak > level ? attack_ : release_) * (peak - level);
         level = std::max(level, floor);
         x[i] = static_cast<float>(x[i] * (target_ / level));
     }

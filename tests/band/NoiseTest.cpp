@@ -15,7 +15,7 @@ namespace ditmora::band {
 namespace {
 
 constexpr double kPitch = 600.0;
-constexpr int kFrames = 5 * kRateHz;
+constexpr int kFrames = 8 * kRateHz;
 
 // Runs the chain on the mixer's stereo accumulator, as the engine would, and
 // returns the left channel.
