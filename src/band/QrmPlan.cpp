@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kBeyondEdgeHz = 150.0;
 constexpr double kLevelSpreadDb = 6.0;
+// A station asked onto the pitch: as close as a caller tunes by ear.
+constexpr double kZeroBeatHz = 10.0;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ std::vector<QrmStation> planQrm(int count, double levelDb, double pitchHz, doubl
     for (int i = 0; i < std::max(count, 0); ++i) {
         QrmStation s;
         if (zeroBeat && i == 0) {
-            s.offsetHz = rng.uniform(-kZeroBeatGuardHz, kZeroBeatGuardHz) / 3.0;
+            s.offsetHz = rng.uniform(-kZeroBeatHz, kZeroBeatHz);
         } else if (zeroBeat) {
             s.offsetHz = rng.uniform(std::max(low, lowest), high);
         } else {

@@ -18,7 +18,7 @@ struct QrmStation {
 
 // Where the other stations sit: within the receiver's passband and 150 Hz
 // beyond each edge, clear of the wanted pitch by kZeroBeatGuardHz; with
-// zeroBeat the first one is put on the pitch itself (within the guard) and the
+// zeroBeat the first one is put on the pitch itself (within 10 Hz) and the
 // rest anywhere. Levels spread over the 6 dB below levelDb. Drawn from the
 // seed, so the same seed gives the same band.
 std::vector<QrmStation> planQrm(int count, double levelDb, double pitchHz, double bandwidthHz, bool zeroBeat,
