@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "band/Ziggurat.h"
+
 namespace ditmora::band {
 
 // SplitMix64: turns one 64-bit seed into well-mixed, independent-looking words.
@@ -26,7 +28,7 @@ constexpr std::uint64_t deriveSeed(std::uint64_t seed, std::uint64_t stream)
 }
 
 // xoshiro256+ with Gaussian and exponential draws: fast enough to draw a fresh
-// Gaussian for every output sample, and the same sequence on every machine for
+// Gaussian for every output frame, and the same sequence on every machine for
 // the same seed (no std:: distribution, whose algorithms differ between
 // standard libraries).
 class BandRandom {
@@ -38,7 +40,6 @@ public:
         std::uint64_t sm = seed;
         for (auto& word : s_)
             word = splitMix64(sm);
-        spare_ = false;
     }
 
     std::uint64_t next()
@@ -60,18 +61,10 @@ public:
     double uniformPositive() { return static_cast<double>((next() >> 11) + 1) * 0x1.0p-53; }
     double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
-    // Standard normal (Box-Muller; the second value of each pair is kept).
+    // Standard normal (the ziggurat).
     double gauss()
     {
-        if (spare_) {
-            spare_ = false;
-            return spareValue_;
-        }
-        const double r = std::sqrt(-2.0 * std::log(uniformPositive()));
-        const double a = 2.0 * std::numbers::pi * uniform();
-        spareValue_ = r * std::sin(a);
-        spare_ = true;
-        return r * std::cos(a);
+        return zigguratNormal(ZigguratTables::get(), [this] { return next(); }, [this] { return uniform(); });
     }
 
     // Exponential with mean 1.
@@ -79,8 +72,6 @@ public:
 
 private:
     std::uint64_t s_[4]{};
-    bool spare_ = false;
-    double spareValue_ = 0.0;
 };
 
 }  // namespace ditmora::band

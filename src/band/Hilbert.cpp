@@ -62,9 +62,29 @@ void Hilbert::process(const float* in, float* re, float* im, int n)
         float* x = buffer_.data();
         std::copy(in, in + m, x + kHistory);
         const std::size_t taps = odd_.size();
-        for (int i = 0; i < m; ++i) {
-            // Output i is centred on x[kHistory + i - kDelay]; the taps are odd
-            // about the centre, so each coefficient serves a pair of samples.
+        // Output i is centred on x[kHistory + i - kDelay]; the taps are odd
+        // about the centre, so each coefficient serves a pair of samples.
+        // Eight outputs at a time, tap by tap: the compiler turns the inner
+        // loop into vector operations (a sum over taps would not be).
+        constexpr int kLanes = 8;
+        int i = 0;
+        for (; i + kLanes <= m; i += kLanes) {
+            const float* centre = x + kHistory + i - kDelay;
+            float acc[kLanes] = {};
+            for (std::size_t j = 0; j < taps; ++j) {
+                const int k = static_cast<int>(2 * j + 1);
+                const float h = odd_[j];
+                const float* before = centre - k;
+                const float* after = centre + k;
+                for (int t = 0; t < kLanes; ++t)
+                    acc[t] += h * (before[t] - after[t]);
+            }
+            for (int t = 0; t < kLanes; ++t) {
+                im[i + t] = acc[t];
+                re[i + t] = centre[t];
+            }
+        }
+        for (; i < m; ++i) {
             const float* centre = x + kHistory + i - kDelay;
             float acc = 0.0f;
             for (std::size_t j = 0; j < taps; ++j) {

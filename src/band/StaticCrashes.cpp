@@ -58,13 +58,20 @@ void StaticCrashes::start()
 
 void StaticCrashes::addInto(float* x, int n)
 {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    while (i < n) {
+        if (active_ == 0) {
+            // Quiet until the next crash: nothing to add.
+            const auto quiet = static_cast<int>(std::min<std::int64_t>(untilNext_ - 1, n - i));
+            untilNext_ -= quiet;
+            i += quiet;
+            if (i == n)
+                break;
+        }
         if (--untilNext_ <= 0) {
             start();
             scheduleNext();
         }
-        if (active_ == 0)
-            continue;
         double envelope = 0.0;
         for (int k = 0; k < active_; ++k) {
             Crash& c = crashes_[static_cast<std::size_t>(k)];
@@ -72,13 +79,13 @@ void StaticCrashes::addInto(float* x, int n)
             c.amplitude *= c.decay;
         }
         x[i] += static_cast<float>(envelope * rng_.gauss());
-        // Drop what has died away, keeping the order (oldest first).
-        int kept = 0;
-        for (int k = 0; k < active_; ++k) {
-            if (crashes_[static_cast<std::size_t>(k)].amplitude > kFadedOut * rms_)
-                crashes_[static_cast<std::size_t>(kept++)] = crashes_[static_cast<std::size_t>(k)];
+        ++i;
+        // Drop what has died away, keeping the order (oldest first); the
+        // oldest dies first, so looking at the front is enough.
+        while (active_ > 0 && crashes_[0].amplitude <= kFadedOut * rms_) {
+            std::move(crashes_.begin() + 1, crashes_.begin() + active_, crashes_.begin());
+            --active_;
         }
-        active_ = kept;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "band/ChainLimits.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace ditmora::band {
 
@@ -27,25 +26,10 @@ WhiteNoise::WhiteNoise(double variance, std::uint64_t seed)
 
 void WhiteNoise::addInto(float* x, int n)
 {
-    // Box-Muller, both values of each pair used; the second one waits across
-    // calls, so the noise does not depend on how the stream is cut in blocks.
-    int i = 0;
-    if (haveSpare_ && n > 0) {
-        x[i++] += spare_;
-        haveSpare_ = false;
-    }
-    for (; i < n; i += 2) {
-        const double r = sigma_ * std::sqrt(-2.0 * std::log(rng_.uniformPositive()));
-        const double a = 2.0 * std::numbers::pi * rng_.uniform();
-        x[i] += static_cast<float>(r * std::cos(a));
-        const float second = static_cast<float>(r * std::sin(a));
-        if (i + 1 < n) {
-            x[i + 1] += second;
-        } else {
-            spare_ = second;
-            haveSpare_ = true;
-        }
-    }
+    // One draw a frame, so the noise does not depend on how the stream is cut
+    // in blocks.
+    for (int i = 0; i < n; ++i)
+        x[i] += static_cast<float>(sigma_ * rng_.gauss());
 }
 
 }  // namespace ditmora::band

@@ -30,8 +30,6 @@ public:
 private:
     double sigma_;
     BandRandom rng_;
-    float spare_ = 0.0f;
-    bool haveSpare_ = false;
 };
 
 }  // namespace ditmora::band

@@ -1,0 +1,152 @@
+// The band's signal chain alone (not yet in the engine or the renderer): what
+// ten faded stations, noise, static, the filter and the AGC cost, as a share
+// of one core while playing in real time and as times faster than real time
+// for a render. Each station sends its call and an exchange at 25-34 WPM,
+// over and over, as contest callers do; "solid" keys them all down all the
+// time (the worst case: no station is ever silent).
+#include "band/BandChain.h"
+#include "band/ChainLimits.h"
+#include "morse/MorseTable.h"
+#include "morse/StandardSynth.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace ditmora;
+using namespace ditmora::band;
+
+namespace {
+
+// A station's sending as key runs: the standard timing's tones on whole frames.
+std::vector<KeyRun> sending(const std::string& text, double wpm)
+{
+    const morse::RenderedText keyed = morse::renderText(text, {wpm, wpm, morse::Spacing::Farnsworth}, {});
+    std::vector<KeyRun> runs;
+    std::int64_t at = 0;
+    for (const morse::ToneSpan& tone : keyed.tones) {
+        const auto start = static_cast<std::int64_t>(std::lround(tone.start));
+        const auto end = static_cast<std::int64_t>(std::lround(tone.end));
+        runs.push_back({false, start - at});
+        runs.push_back({true, end - start});
+        at = end;
+    }
+    runs.push_back({false, kRateHz});  // a second before it calls again
+    return runs;
+}
+
+BandSettings everythingOn()
+{
+    BandSettings s;
+    s.noise = true;
+    s.snrDb = 6.0;
+    s.fading = Fading::Disturbed;  // two paths each: the dearest profile
+    s.crashes = true;
+    s.staticDb = 0.0;
+    s.staticRate = 4.0;
+    s.qrmStations = 10;
+    s.qrmLevelDb = 0.0;
+    s.filter = true;
+    s.bandwidthHz = 500.0;
+    s.agc = true;
+    return s;
+}
+
+struct Feed {
+    std::vector<std::vector<KeyRun>> texts;
+    std::vector<std::size_t> next;
+    bool solid = false;
+
+    void topUp(BandChain& chain)
+    {
+        for (int i = 0; i < chain.stations(); ++i) {
+            KeyQueue& keys = chain.station(i).keys();
+            if (solid) {
+                while (keys.size() < 4)
+                    keys.push(true, kRateHz);
+                continue;
+            }
+            const auto& runs = texts[std::size_t(i)];
+            std::size_t& n = next[std::size_t(i)];
+            while (keys.size() < 64 && keys.push(runs[n]))
+                n = (n + 1) % runs.size();
+        }
+    }
+};
+
+Feed feedFor(int stations, bool solid)
+{
+    Feed feed;
+    feed.solid = solid;
+    const char* calls[] = {"DL1ABC", "G4XYZ", "K1AR", "OH2BH", "JA1ZZZ", "VE3EJ", "ON4UN", "I2WIJ", "SP5ZZ", "UA3AB"};
+    for (int i = 0; i < stations; ++i) {
+        const std::string call = calls[i % 10];
+        feed.texts.push_back(sending(call + " " + call + " 5NN " + std::to_string(100 + 37 * i) + " TU", 25.0 + i));
+        feed.next.push_back(0);
+    }
+    return feed;
+}
+
+// One block through the chain on the mixer's stereo accumulator, as the
+// engine and the renderer will call it. Args: block frames, solid keying.
+void BM_BandEverythingOn(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    const bool solid = state.range(1) != 0;
+    BandChain chain(everythingOn(), 600.0, 42);
+    Feed feed = feedFor(chain.stations(), solid);
+    std::vector<std::int32_t> block(2 * static_cast<std::size_t>(frames));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        feed.topUp(chain);
+        // The wanted signal: a steady tone, as loud as the players make it.
+        for (int i = 0; i < frames; ++i)
+            block[2 * std::size_t(i)] = block[2 * std::size_t(i) + 1] =
+                static_cast<std::int32_t>(32512.0 * std::sin(0.171 * double(done + i)));
+        chain.process(block.data(), frames);
+        benchmark::DoNotOptimize(block.data());
+        done += frames;
+    }
+    const double secondsPerBlock = double(frames) / kRate;
+    state.counters["x_real_time"] =
+        benchmark::Counter(secondsPerBlock * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["core_percent"] = benchmark::Counter(100.0 * secondsPerBlock * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(done);
+}
+BENCHMARK(BM_BandEverythingOn)->Args({512, 0})->Args({512, 1})->Args({4096, 0})->Args({4096, 1});
+
+// Each piece alone, 4096-frame blocks: where the time goes.
+void BM_BandPiece(benchmark::State& state)
+{
+    BandSettings s;
+    switch (state.range(0)) {
+    case 0: s.noise = true; break;
+    case 1: s.crashes = true; s.staticRate = 4.0; break;
+    case 2: s.filter = true; break;
+    case 3: s.agc = true; break;
+    case 4: s.fading = Fading::Disturbed; break;
+    case 5: s.qrmStations = 1; s.fading = Fading::Disturbed; break;
+    }
+    const char* names[] = {"noise", "static", "filter", "agc", "wanted fading", "one faded station"};
+    state.SetLabel(names[state.range(0)]);
+    BandChain chain(s, 600.0, 42);
+    Feed feed = feedFor(chain.stations(), true);
+    std::vector<float> block(4096, 1000.0f);
+    for (auto _ : state) {
+        feed.topUp(chain);
+        chain.process(block.data(), 4096);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(4096.0 * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = state.counters["ns_per_frame"] * 1e9;
+}
+BENCHMARK(BM_BandPiece)->DenseRange(0, 5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
