@@ -66,19 +66,34 @@ void BandPass::reset()
 
 void BandPass::process(float* x, int n)
 {
-    for (Section& s : sections_) {
-        double s1 = s.s1;
-        double s2 = s.s2;
-        for (int i = 0; i < n; ++i) {
-            const double in = x[i];
-            const double y = s.b0 * in + s1;
-            s1 = -s.a1 * y + s2;
-            s2 = -s.b0 * in - s.a2 * y;
-            x[i] = static_cast<float>(y);
-        }
-        s.s1 = s1;
-        s.s2 = s2;
+    // Each frame through all four sections before the next frame: the four
+    // recursions are independent chains, so the processor overlaps them
+    // instead of waiting on one section's feedback a whole block long.
+    Section& a = sections_[0];
+    Section& b = sections_[1];
+    Section& c = sections_[2];
+    Section& d = sections_[3];
+    double a1 = a.s1, a2 = a.s2, b1 = b.s1, b2 = b.s2, c1 = c.s1, c2 = c.s2, d1 = d.s1, d2 = d.s2;
+    const auto step = [](const Section& s, double in, double& s1, double& s2) {
+        const double y = s.b0 * in + s1;
+        s1 = -s.a1 * y + s2;
+        s2 = -s.b0 * in - s.a2 * y;
+        return y;
+    };
+    for (int i = 0; i < n; ++i) {
+        double y = step(a, x[i], a1, a2);
+        y = step(b, y, b1, b2);
+        y = step(c, y, c1, c2);
+        x[i] = static_cast<float>(step(d, y, d1, d2));
     }
+    a.s1 = a1;
+    a.s2 = a2;
+    b.s1 = b1;
+    b.s2 = b2;
+    c.s1 = c1;
+    c.s2 = c2;
+    d.s1 = d1;
+    d.s2 = d2;
 }
 
 }  // namespace ditmora::band

@@ -1,6 +1,7 @@
 #include "band/DopplerTap.h"
 
 #include "band/ChainLimits.h"
+#include "band/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +82,17 @@ void DopplerTap::fill(float* re, float* im, int n)
             advance();
         const int m = std::min(n, interval_ - phase_);
         const std::complex<double> step = (to_ - from_) / static_cast<double>(interval_);
-        std::complex<double> g = from_ + step * static_cast<double>(phase_);
-        for (int i = 0; i < m; ++i) {
-            re[i] = static_cast<float>(g.real());
-            im[i] = static_cast<float>(g.imag());
-            g += step;
-        }
+        const std::complex<double> g = from_ + step * static_cast<double>(phase_);
+        const auto baseRe = static_cast<float>(g.real());
+        const auto baseIm = static_cast<float>(g.imag());
+        const auto stepRe = static_cast<float>(step.real());
+        const auto stepIm = static_cast<float>(step.imag());
+        float* __restrict outRe = re;
+        float* __restrict outIm = im;
+        forLanes(m, [&](int i) {
+            outRe[i] = baseRe + stepRe * static_cast<float>(i);
+            outIm[i] = baseIm + stepIm * static_cast<float>(i);
+        });
         phase_ += m;
         re += m;
         im += m;

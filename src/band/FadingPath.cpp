@@ -1,11 +1,26 @@
 #include "band/FadingPath.h"
 
 #include "band/ChainLimits.h"
+#include "band/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ditmora::band {
+
+namespace {
+
+// sum += gain * x, complex, frame by frame.
+void multiplyAdd(const float* gainRe, const float* gainIm, const float* xRe, const float* xIm, float* __restrict sumRe,
+                 float* __restrict sumIm, int n)
+{
+    forLanes(n, [&](int i) {
+        sumRe[i] += gainRe[i] * xRe[i] - gainIm[i] * xIm[i];
+        sumIm[i] += gainRe[i] * xIm[i] + gainIm[i] * xRe[i];
+    });
+}
+
+}  // namespace
 
 FadingPath::FadingPath(const FadingChannel& channel, std::uint64_t seed)
     : paths_(std::clamp(channel.paths, 0, 2))
@@ -44,10 +59,12 @@ void FadingPath::addInto(const float* re, const float* im, float* sumRe, float* 
         const int m = std::min(n, kMaxBlockFrames);
         if (paths_ == 0) {
             if (!silent) {
-                for (int i = 0; i < m; ++i) {
-                    sumRe[i] += re[i];
-                    sumIm[i] += im[i];
-                }
+                float* __restrict sr = sumRe;
+                float* __restrict si = sumIm;
+                forLanes(m, [&](int i) {
+                    sr[i] += re[i];
+                    si[i] += im[i];
+                });
             }
         } else if (silent && quietFrames_ >= delay_) {
             // Nothing is sounding on either path: the fading goes on unheard.
@@ -61,20 +78,13 @@ void FadingPath::addInto(const float* re, const float* im, float* sumRe, float* 
                 first_->skip(m);
             } else {
                 first_->fill(gainRe_.data(), gainIm_.data(), m);
-                for (int i = 0; i < m; ++i) {
-                    sumRe[i] += gainRe_[i] * re[i] - gainIm_[i] * im[i];
-                    sumIm[i] += gainRe_[i] * im[i] + gainIm_[i] * re[i];
-                }
+                multiplyAdd(gainRe_.data(), gainIm_.data(), re, im, sumRe, sumIm, m);
             }
             if (second_) {
                 remember(silent ? nullptr : re, silent ? nullptr : im, m);
                 second_->fill(gainRe_.data(), gainIm_.data(), m);
-                const float* dRe = pastRe_.data();  // frame i - delay_ is dRe[i]
-                const float* dIm = pastIm_.data();
-                for (int i = 0; i < m; ++i) {
-                    sumRe[i] += gainRe_[i] * dRe[i] - gainIm_[i] * dIm[i];
-                    sumIm[i] += gainRe_[i] * dIm[i] + gainIm_[i] * dRe[i];
-                }
+                // Frame i - delay_ is pastRe_[i].
+                multiplyAdd(gainRe_.data(), gainIm_.data(), pastRe_.data(), pastIm_.data(), sumRe, sumIm, m);
                 std::copy(pastRe_.begin() + m, pastRe_.begin() + m + delay_, pastRe_.begin());
                 std::copy(pastIm_.begin() + m, pastIm_.begin() + m + delay_, pastIm_.begin());
             }

@@ -38,8 +38,8 @@ private:
     FadingPath path_;
     double angle_ = 0.0;    // the oscillator's phase at the next frame
     double omega_ = 0.0;    // its turn per frame
-    double stepRe_ = 1.0;   // the same as a unit phasor
-    double stepIm_ = 0.0;
+    float laneStepRe_ = 1.0f;  // eight frames' turn as a unit phasor
+    float laneStepIm_ = 0.0f;
     std::vector<float> level_;
     std::vector<float> re_;
     std::vector<float> im_;
