@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -98,14 +99,17 @@ void BM_BandEverythingOn(benchmark::State& state)
     const bool solid = state.range(1) != 0;
     BandChain chain(everythingOn(), 600.0, 42);
     Feed feed = feedFor(chain.stations(), solid);
-    std::vector<std::int32_t> block(2 * static_cast<std::size_t>(frames));
+    // The wanted signal: a steady tone, as loud as the players make it (600 Hz
+    // fits 4096 frames in whole periods but for a rounding).
+    std::vector<std::int32_t> tone(2 * static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        tone[2 * std::size_t(i)] = tone[2 * std::size_t(i) + 1] =
+            static_cast<std::int32_t>(32512.0 * std::sin(2.0 * 3.141592653589793 * 600.0 * i / kRate));
+    std::vector<std::int32_t> block(tone.size());
     std::int64_t done = 0;
     for (auto _ : state) {
         feed.topUp(chain);
-        // The wanted signal: a steady tone, as loud as the players make it.
-        for (int i = 0; i < frames; ++i)
-            block[2 * std::size_t(i)] = block[2 * std::size_t(i) + 1] =
-                static_cast<std::int32_t>(32512.0 * std::sin(0.171 * double(done + i)));
+        std::copy(tone.begin(), tone.end(), block.begin());
         chain.process(block.data(), frames);
         benchmark::DoNotOptimize(block.data());
         done += frames;

@@ -175,9 +175,11 @@ void BandChain::process(std::int32_t* stereo, int frames)
             x[i] = static_cast<float>(stereo[2 * i]);
         processBlock(x, m);
         for (int i = 0; i < m; ++i) {
-            const auto v = static_cast<std::int32_t>(std::lrint(std::clamp(x[i], -kLimit, kLimit)));
-            stereo[2 * i] = v;
-            stereo[2 * i + 1] = v;
+            // To the nearest whole value (halves away from zero).
+            const float v = std::clamp(x[i], -kLimit, kLimit);
+            const auto whole = static_cast<std::int32_t>(v + (v < 0.0f ? -0.5f : 0.5f));
+            stereo[2 * i] = whole;
+            stereo[2 * i + 1] = whole;
         }
         stereo += 2 * m;
         frames -= m;

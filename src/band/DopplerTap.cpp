@@ -75,25 +75,33 @@ void DopplerTap::advance()
     phase_ = 0;
 }
 
+int DopplerTap::straightFrames()
+{
+    if (phase_ == interval_)
+        advance();
+    return interval_ - phase_;
+}
+
+DopplerTap::Span DopplerTap::take(int n)
+{
+    const std::complex<double> step = (to_ - from_) / static_cast<double>(interval_);
+    const std::complex<double> g = from_ + step * static_cast<double>(phase_);
+    phase_ += n;
+    return {static_cast<float>(g.real()), static_cast<float>(g.imag()), static_cast<float>(step.real()),
+            static_cast<float>(step.imag())};
+}
+
 void DopplerTap::fill(float* re, float* im, int n)
 {
     while (n > 0) {
-        if (phase_ == interval_)
-            advance();
-        const int m = std::min(n, interval_ - phase_);
-        const std::complex<double> step = (to_ - from_) / static_cast<double>(interval_);
-        const std::complex<double> g = from_ + step * static_cast<double>(phase_);
-        const auto baseRe = static_cast<float>(g.real());
-        const auto baseIm = static_cast<float>(g.imag());
-        const auto stepRe = static_cast<float>(step.real());
-        const auto stepIm = static_cast<float>(step.imag());
+        const int m = std::min(n, straightFrames());
+        const Span span = take(m);
         float* __restrict outRe = re;
         float* __restrict outIm = im;
         forLanes(m, [&](int i) {
-            outRe[i] = baseRe + stepRe * static_cast<float>(i);
-            outIm[i] = baseIm + stepIm * static_cast<float>(i);
+            outRe[i] = span.re + span.dRe * static_cast<float>(i);
+            outIm[i] = span.im + span.dIm * static_cast<float>(i);
         });
-        phase_ += m;
         re += m;
         im += m;
         n -= m;

@@ -28,6 +28,19 @@ public:
     // between); the statistics of the model are those of this sequence.
     std::complex<double> nextLowRate();
 
+    // A stretch of the interpolated gain: frame i of it is
+    // (re + i dRe, im + i dIm).
+    struct Span {
+        float re = 0.0f;
+        float im = 0.0f;
+        float dRe = 0.0f;
+        float dIm = 0.0f;
+    };
+    // Frames until the gain's slope changes (at least 1).
+    int straightFrames();
+    // The next n frames as a straight stretch, n <= straightFrames().
+    Span take(int n);
+
     // The interpolated gain for the next n frames.
     void fill(float* re, float* im, int n);
     // Moves on by n frames without producing them (a silent signal).

@@ -10,13 +10,18 @@ namespace ditmora::band {
 
 namespace {
 
-// sum += gain * x, complex, frame by frame.
-void multiplyAdd(const float* gainRe, const float* gainIm, const float* xRe, const float* xIm, float* __restrict sumRe,
-                 float* __restrict sumIm, int n)
+using Span = DopplerTap::Span;
+
+// sum += g(i) * x[i], complex, g running straight along the span.
+void multiplyAdd(const Span& g, const float* xRe, const float* xIm, float* __restrict sumRe, float* __restrict sumIm,
+                 int n)
 {
     forLanes(n, [&](int i) {
-        sumRe[i] += gainRe[i] * xRe[i] - gainIm[i] * xIm[i];
-        sumIm[i] += gainRe[i] * xIm[i] + gainIm[i] * xRe[i];
+        const float f = static_cast<float>(i);
+        const float gr = g.re + g.dRe * f;
+        const float gi = g.im + g.dIm * f;
+        sumRe[i] += gr * xRe[i] - gi * xIm[i];
+        sumIm[i] += gr * xIm[i] + gi * xRe[i];
     });
 }
 
@@ -33,8 +38,6 @@ FadingPath::FadingPath(const FadingChannel& channel, std::uint64_t seed)
         second_.emplace(channel.spreadHz, power, deriveSeed(seed, 2));
         delay_ = static_cast<int>(std::lround(std::clamp(channel.delayMs, 0.0, kMaxPathDelayMs) * kRate / 1000.0));
     }
-    gainRe_.resize(kMaxBlockFrames);
-    gainIm_.resize(kMaxBlockFrames);
     pastRe_.assign(static_cast<std::size_t>(delay_ + kMaxBlockFrames), 0.0f);
     pastIm_.assign(static_cast<std::size_t>(delay_ + kMaxBlockFrames), 0.0f);
     quietFrames_ = delay_;
@@ -74,17 +77,24 @@ void FadingPath::addInto(const float* re, const float* im, float* sumRe, float* 
         } else {
             // A silent block is not read: only the delayed path still sounds.
             quietFrames_ = silent ? quietFrames_ + m : 0;
-            if (silent) {
-                first_->skip(m);
-            } else {
-                first_->fill(gainRe_.data(), gainIm_.data(), m);
-                multiplyAdd(gainRe_.data(), gainIm_.data(), re, im, sumRe, sumIm, m);
+            if (second_)
+                remember(silent ? nullptr : re, silent ? nullptr : im, m);
+            // Stretch by stretch along which both gains run straight.
+            for (int done = 0; done < m;) {
+                int k = std::min(m - done, first_->straightFrames());
+                if (second_)
+                    k = std::min(k, second_->straightFrames());
+                const Span g1 = first_->take(k);
+                if (!silent)
+                    multiplyAdd(g1, re + done, im + done, sumRe + done, sumIm + done, k);
+                if (second_) {
+                    // Frame i - delay_ is pastRe_[i].
+                    const Span g2 = second_->take(k);
+                    multiplyAdd(g2, pastRe_.data() + done, pastIm_.data() + done, sumRe + done, sumIm + done, k);
+                }
+                done += k;
             }
             if (second_) {
-                remember(silent ? nullptr : re, silent ? nullptr : im, m);
-                second_->fill(gainRe_.data(), gainIm_.data(), m);
-                // Frame i - delay_ is pastRe_[i].
-                multiplyAdd(gainRe_.data(), gainIm_.data(), pastRe_.data(), pastIm_.data(), sumRe, sumIm, m);
                 std::copy(pastRe_.begin() + m, pastRe_.begin() + m + delay_, pastRe_.begin());
                 std::copy(pastIm_.begin() + m, pastIm_.begin() + m + delay_, pastIm_.begin());
             }

@@ -30,8 +30,6 @@ private:
     int delay_ = 0;
     std::optional<DopplerTap> first_;
     std::optional<DopplerTap> second_;
-    std::vector<float> gainRe_;
-    std::vector<float> gainIm_;
     // The last delay_ frames of input, then room for one block.
     std::vector<float> pastRe_;
     std::vector<float> pastIm_;
