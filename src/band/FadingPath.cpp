@@ -16,13 +16,23 @@ using Span = DopplerTap::Span;
 void multiplyAdd(const Span& g, const float* xRe, const float* xIm, float* __restrict sumRe, float* __restrict sumIm,
                  int n)
 {
-    forLanes(n, [&](int i) {
-        const float f = static_cast<float>(i);
-        const float gr = g.re + g.dRe * f;
-        const float gi = g.im + g.dIm * f;
+    int i = 0;
+    Float4 f = {0.0f, 1.0f, 2.0f, 3.0f};
+    for (; i + 4 <= n; i += 4, f += 4.0f) {
+        const Float4 gr = g.re + g.dRe * f;
+        const Float4 gi = g.im + g.dIm * f;
+        const Float4 xr = load4(xRe + i);
+        const Float4 xi = load4(xIm + i);
+        store4(sumRe + i, load4(sumRe + i) + gr * xr - gi * xi);
+        store4(sumIm + i, load4(sumIm + i) + gr * xi + gi * xr);
+    }
+    for (; i < n; ++i) {
+        const auto fi = static_cast<float>(i);
+        const float gr = g.re + g.dRe * fi;
+        const float gi = g.im + g.dIm * fi;
         sumRe[i] += gr * xRe[i] - gi * xIm[i];
         sumIm[i] += gr * xIm[i] + gi * xRe[i];
-    });
+    }
 }
 
 }  // namespace

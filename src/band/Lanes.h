@@ -9,6 +9,23 @@ namespace ditmora::band {
 // no overlap check is needed either.
 inline constexpr int kLanes = 8;
 
+// Four floats as one value: GCC and Clang map its arithmetic to SSE/NEON
+// registers (or to plain code where there are none). For the loops whose
+// shape defeats the compiler's own vectoriser.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p)
+{
+    Float4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float* p, Float4 v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
 // Calls frame(i) for i in [0, n), in groups of kLanes, the rest one by one.
 template <typename Frame>
 inline void forLanes(int n, Frame&& frame)

@@ -28,35 +28,35 @@ void Signal::addInto(float* sumRe, float* sumIm, int n)
         const int m = std::min(n, kMaxBlockFrames);
         const bool sounds = envelope_.render(level_.data(), m);
         if (sounds) {
-            // Eight oscillators a frame apart, each turning eight frames a
-            // step, started afresh from the exact angle every block so that
-            // rounding never builds up.
-            float pr[kLanes];
-            float pi[kLanes];
+            // Eight oscillators a frame apart (two groups of four), each
+            // turning eight frames a step, started afresh from the exact angle
+            // every block so that rounding never builds up.
+            Float4 pr[2];
+            Float4 pi[2];
             for (int t = 0; t < kLanes; ++t) {
-                pr[t] = static_cast<float>(std::cos(angle_ + omega_ * t));
-                pi[t] = static_cast<float>(std::sin(angle_ + omega_ * t));
+                pr[t / 4][t % 4] = static_cast<float>(std::cos(angle_ + omega_ * t));
+                pi[t / 4][t % 4] = static_cast<float>(std::sin(angle_ + omega_ * t));
             }
             const auto peak = static_cast<float>(spec_.peak);
             const float* level = level_.data();
-            float* __restrict outRe = re_.data();
-            float* __restrict outIm = im_.data();
+            float* outRe = re_.data();
+            float* outIm = im_.data();
             int i = 0;
             for (; i + kLanes <= m; i += kLanes) {
-                for (int t = 0; t < kLanes; ++t) {
-                    const float a = peak * level[i + t];
-                    outRe[i + t] = a * pr[t];
-                    outIm[i + t] = a * pi[t];
-                    const float r = pr[t] * laneStepRe_ - pi[t] * laneStepIm_;
-                    pi[t] = pr[t] * laneStepIm_ + pi[t] * laneStepRe_;
-                    pr[t] = r;
+                for (int h = 0; h < 2; ++h) {
+                    const Float4 a = peak * load4(level + i + 4 * h);
+                    store4(outRe + i + 4 * h, a * pr[h]);
+                    store4(outIm + i + 4 * h, a * pi[h]);
+                    const Float4 r = pr[h] * laneStepRe_ - pi[h] * laneStepIm_;
+                    pi[h] = pr[h] * laneStepIm_ + pi[h] * laneStepRe_;
+                    pr[h] = r;
                 }
             }
             // The rest of an odd block: lane t is frame i + t.
             for (int t = 0; i < m; ++i, ++t) {
                 const float a = peak * level[i];
-                outRe[i] = a * pr[t];
-                outIm[i] = a * pi[t];
+                outRe[i] = a * pr[t / 4][t % 4];
+                outIm[i] = a * pi[t / 4][t % 4];
             }
         }
         // The tone runs on while unheard: a station keeps its phase.
