@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -114,11 +115,9 @@ void BM_BandEverythingOn(benchmark::State& state)
         benchmark::DoNotOptimize(block.data());
         done += frames;
     }
-    const double secondsPerBlock = double(frames) / kRate;
+    // Audio seconds per CPU second.
     state.counters["x_real_time"] =
-        benchmark::Counter(secondsPerBlock * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["core_percent"] = benchmark::Counter(100.0 * secondsPerBlock * double(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(frames) / kRate * double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(done);
 }
 BENCHMARK(BM_BandEverythingOn)->Args({512, 0})->Args({512, 1})->Args({4096, 0})->Args({4096, 1});
@@ -145,12 +144,56 @@ void BM_BandPiece(benchmark::State& state)
         chain.process(block.data(), 4096);
         benchmark::DoNotOptimize(block.data());
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(4096.0 * double(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_frame"] = state.counters["ns_per_frame"] * 1e9;
+    state.SetItemsProcessed(4096 * static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_BandPiece)->DenseRange(0, 5);
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The figures for the README: five minutes of audio through the chain with
+// everything on, timed on the process's CPU clock (a busy machine stretches
+// the wall clock, not this).
+void printSummary()
+{
+    constexpr double kAudioSeconds = 300.0;
+    std::printf("\nThe band's chain alone, everything on (10 stations faded on two paths, noise,\n"
+                "static, filter, AGC), %.0f s of audio:\n", kAudioSeconds);
+    for (const int frames : {512, 4096}) {
+        for (const bool solid : {false, true}) {
+            BandChain chain(everythingOn(), 600.0, 42);
+            Feed feed = feedFor(chain.stations(), solid);
+            std::vector<std::int32_t> block(2 * static_cast<std::size_t>(frames));
+            const auto blocks = static_cast<std::int64_t>(kAudioSeconds * kRate / frames);
+            const double start = cpuSeconds();
+            for (std::int64_t b = 0; b < blocks; ++b) {
+                feed.topUp(chain);
+                for (int i = 0; i < frames; ++i)
+                    block[2 * std::size_t(i)] = block[2 * std::size_t(i) + 1] = (i & 64) ? 20000 : -20000;
+                chain.process(block.data(), frames);
+                benchmark::DoNotOptimize(block.data());
+            }
+            const double cpu = cpuSeconds() - start;
+            const double audio = double(blocks * frames) / kRate;
+            std::printf("  blocks of %4d frames, stations %-8s %6.0f times faster than real time, %.2f %% of one core\n",
+                        frames, solid ? "solid:" : "sending:", audio / cpu, 100.0 * cpu / audio);
+        }
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}
