@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ditmora::band {
 
@@ -161,6 +162,32 @@ std::optional<Preset> presetFromName(std::string_view name)
     return std::nullopt;
 }
 
+namespace {
+
+// The band of each preset but Clean.
+struct PresetBand {
+    double snrDb;
+    Fading fading;
+    double spreadHz;  // 0: the profile's own
+    double staticDb;  // NaN: no static
+    double staticRate;
+    int qrmStations;
+    double qrmLevelDb;
+};
+
+constexpr double kNoStatic = std::numeric_limits<double>::quiet_NaN();
+
+constexpr std::array<PresetBand, kPresetCount> kPresetBands = {{
+    {},                                                      // Clean: nothing
+    {20.0, Fading::Qsb, 0.2, kNoStatic, 0.0, 1, -12.0},      // Good
+    {10.0, Fading::Moderate, 0.0, -6.0, 1.0, 2, -6.0},       // Moderate
+    {3.0, Fading::Disturbed, 0.0, 0.0, 4.0, 3, -3.0},        // Poor
+    {10.0, Fading::Flutter, 10.0, kNoStatic, 0.0, 1, -10.0}, // Flutter
+    {8.0, Fading::Qsb, 0.3, -10.0, 1.0, 8, -3.0},            // Contest weekend
+}};
+
+}  // namespace
+
 BandSettings applyPreset(Preset p, BandSettings receiver)
 {
     BandSettings s;
@@ -170,55 +197,20 @@ BandSettings applyPreset(Preset p, BandSettings receiver)
     s.agcReleaseMs = receiver.agcReleaseMs;
     if (p == Preset::Clean)
         return s;
+    const PresetBand& band = kPresetBands[static_cast<std::size_t>(p)];
     s.filter = true;
     s.bandwidthHz = 500.0;
     s.noise = true;
-    switch (p) {
-    case Preset::Clean:
-        break;
-    case Preset::Good:
-        s.snrDb = 20.0;
-        s.fading = Fading::Qsb;
-        s.spreadHz = 0.2;
-        s.qrmStations = 1;
-        s.qrmLevelDb = -12.0;
-        break;
-    case Preset::Moderate:
-        s.snrDb = 10.0;
-        s.fading = Fading::Moderate;
-        s.crashes = true;
-        s.staticDb = -6.0;
-        s.staticRate = 1.0;
-        s.qrmStations = 2;
-        s.qrmLevelDb = -6.0;
-        break;
-    case Preset::Poor:
-        s.snrDb = 3.0;
-        s.fading = Fading::Disturbed;
-        s.crashes = true;
-        s.staticDb = 0.0;
-        s.staticRate = 4.0;
-        s.qrmStations = 3;
-        s.qrmLevelDb = -3.0;
-        break;
-    case Preset::Flutter:
-        s.snrDb = 10.0;
-        s.fading = Fading::Flutter;
-        s.spreadHz = 10.0;
-        s.qrmStations = 1;
-        s.qrmLevelDb = -10.0;
-        break;
-    case Preset::ContestWeekend:
-        s.snrDb = 8.0;
-        s.fading = Fading::Qsb;
-        s.spreadHz = 0.3;
-        s.crashes = true;
-        s.staticDb = -10.0;
-        s.staticRate = 1.0;
-        s.qrmStations = 8;
-        s.qrmLevelDb = -3.0;
-        break;
+    s.snrDb = band.snrDb;
+    s.fading = band.fading;
+    s.spreadHz = band.spreadHz;
+    s.crashes = !std::isnan(band.staticDb);
+    if (s.crashes) {
+        s.staticDb = band.staticDb;
+        s.staticRate = band.staticRate;
     }
+    s.qrmStations = band.qrmStations;
+    s.qrmLevelDb = band.qrmLevelDb;
     return s;
 }
 

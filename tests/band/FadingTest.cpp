@@ -24,23 +24,19 @@ double theoreticalCrossings(double spreadHz, double rho)
     return std::sqrt(std::numbers::pi) * spreadHz * rho * std::exp(-rho * rho);
 }
 
-struct EnvelopeFigures {
-    double sdOverMean = 0.0;  // of the power: 1 for Rayleigh
-    double crossingRatio[2] = {0.0, 0.0};  // measured / theory at rho 0.3 and 1
-};
-
-EnvelopeFigures figures(const std::vector<double>& power, double seconds, double spreadHz)
+// The power of a Rayleigh envelope (mean 1 as set, within meanTolerance):
+// its standard deviation equals its mean, and the envelope crosses 0.3 and 1
+// times its rms as often as the spread makes it, each within 10 and 15 %.
+void expectRayleigh(const std::vector<double>& power, double seconds, double spreadHz, double meanTolerance)
 {
-    EnvelopeFigures f;
     const test::Moments m = test::moments(power);
-    f.sdOverMean = m.sd / m.mean;
-    const double rhos[2] = {0.3, 1.0};
-    for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(m.mean, 1.0, meanTolerance);
+    EXPECT_NEAR(m.sd / m.mean, 1.0, 0.1);
+    for (const double rho : {0.3, 1.0}) {
         // A crossing of the envelope at rho * rms is one of the power at rho^2 * mean.
-        const int count = test::upwardCrossings(power, rhos[i] * rhos[i] * m.mean);
-        f.crossingRatio[i] = count / seconds / theoreticalCrossings(spreadHz, rhos[i]);
+        const int count = test::upwardCrossings(power, rho * rho * m.mean);
+        EXPECT_NEAR(count / seconds / theoreticalCrossings(spreadHz, rho), 1.0, 0.15) << "rho " << rho;
     }
-    return f;
 }
 
 // The tap itself, over about 6000 crossings of its rms level for every spread
@@ -55,11 +51,7 @@ TEST(BandFading, TheTapIsRayleighWithTheCrossingRateOfItsSpread)
         for (double& p : power)
             p = std::norm(tap.nextLowRate());
         const double seconds = static_cast<double>(values) * tap.interval() / kRate;
-        const EnvelopeFigures f = figures(power, seconds, spread);
-        EXPECT_NEAR(test::moments(power).mean, 1.0, 0.05);
-        EXPECT_NEAR(f.sdOverMean, 1.0, 0.1);
-        EXPECT_NEAR(f.crossingRatio[0], 1.0, 0.15);
-        EXPECT_NEAR(f.crossingRatio[1], 1.0, 0.15);
+        expectRayleigh(power, seconds, spread, 0.05);
     }
 }
 
@@ -96,11 +88,7 @@ TEST(BandFading, ACarrierFadesAsTheModelSaysAtAudioRate)
             for (int i = at == 0 ? 512 : 0; i < kMaxBlockFrames; i += 16)
                 power.push_back(double(re[std::size_t(i)]) * re[std::size_t(i)] + double(im[std::size_t(i)]) * im[std::size_t(i)]);
         }
-        const EnvelopeFigures f = figures(power, c.seconds, c.channel.spreadHz);
-        EXPECT_NEAR(test::moments(power).mean, 1.0, 0.1);
-        EXPECT_NEAR(f.sdOverMean, 1.0, 0.1);
-        EXPECT_NEAR(f.crossingRatio[0], 1.0, 0.15);
-        EXPECT_NEAR(f.crossingRatio[1], 1.0, 0.15);
+        expectRayleigh(power, c.seconds, c.channel.spreadHz, 0.1);
     }
 }
 
