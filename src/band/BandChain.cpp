@@ -28,6 +28,11 @@ constexpr double kNoisePeakFactor = 4.0;
 constexpr double kAgcTarget = kFullScale / 2.0;
 constexpr double kAgcMaxGain = 10.0;
 constexpr double kKeyRiseMs = 5.0;
+constexpr double kDefaultPitchHz = 600.0;
+// Far beyond any 16-bit sum, and inside what an int32 holds.
+constexpr float kInputLimit = 1.0e9f;
+constexpr double kLowestPitchHz = 150.0;
+constexpr double kHighestPitchHz = 3000.0;
 
 double amplitudeOf(double peak, double db)
 {
@@ -37,8 +42,13 @@ double amplitudeOf(double peak, double db)
 }  // namespace
 
 BandChain::BandChain(const BandSettings& settings, double pitchHz, std::uint64_t seed, double wantedPeak)
-    : settings_(clamped(settings)), pitch_(pitchHz), wantedPeak_(wantedPeak), clean_(isClean(settings_))
+    : settings_(clamped(settings)), clean_(isClean(settings_))
 {
+    // A pitch or a level that makes no sense gets the program's own, rather
+    // than a filter or a noise level of NaN.
+    pitchHz = std::isfinite(pitchHz) ? std::clamp(pitchHz, kLowestPitchHz, kHighestPitchHz) : kDefaultPitchHz;
+    wantedPeak_ = std::isfinite(wantedPeak) && wantedPeak > 0.0 ? std::min(wantedPeak, kFullScale) : kFullTone;
+    pitch_ = pitchHz;
     if (clean_)
         return;
     const BandSettings& s = settings_;
@@ -51,7 +61,7 @@ BandChain::BandChain(const BandSettings& settings, double pitchHz, std::uint64_t
     for (std::size_t i = 0; i < plan.size(); ++i) {
         SignalSpec spec;
         spec.frequencyHz = pitchHz + plan[i].offsetHz;
-        spec.peak = amplitudeOf(wantedPeak, plan[i].levelDb);
+        spec.peak = amplitudeOf(wantedPeak_, plan[i].levelDb);
         spec.fading = channel;
         spec.riseMs = kKeyRiseMs;
         stations_.push_back(std::make_unique<Signal>(spec, deriveSeed(seed, kStationStream + i)));
@@ -60,9 +70,9 @@ BandChain::BandChain(const BandSettings& settings, double pitchHz, std::uint64_t
     ritOmega_ = 2.0 * std::numbers::pi * s.ritHz / kRate;
 
     if (s.noise)
-        noise_.emplace(noiseVariance(s.snrDb, wantedPeak), deriveSeed(seed, kNoiseStream));
+        noise_.emplace(noiseVariance(s.snrDb, wantedPeak_), deriveSeed(seed, kNoiseStream));
     if (s.crashes)
-        crashes_.emplace(amplitudeOf(wantedPeak, s.staticDb) / std::numbers::sqrt2, s.staticRate,
+        crashes_.emplace(amplitudeOf(wantedPeak_, s.staticDb) / std::numbers::sqrt2, s.staticRate,
                          deriveSeed(seed, kStaticStream));
     if (s.filter) {
         double low = pitchHz - s.bandwidthHz / 2.0;
@@ -156,6 +166,10 @@ void BandChain::process(float* mono, int n)
         return;
     while (n > 0) {
         const int m = std::min(n, kMaxBlockFrames);
+        // An infinite or NaN sample would stay in the filters for good: it is
+        // taken as silence, and a huge one is held to what an int32 holds.
+        for (int i = 0; i < m; ++i)
+            mono[i] = std::isfinite(mono[i]) ? std::clamp(mono[i], -kInputLimit, kInputLimit) : 0.0f;
         processBlock(mono, m);
         mono += m;
         n -= m;
@@ -166,8 +180,6 @@ void BandChain::process(std::int32_t* stereo, int frames)
 {
     if (clean_)
         return;
-    // Far beyond any 16-bit sum, and inside what an int32 holds.
-    constexpr float kLimit = 1.0e9f;
     while (frames > 0) {
         const int m = std::min(frames, kMaxBlockFrames);
         float* x = mono_.data();
@@ -175,8 +187,9 @@ void BandChain::process(std::int32_t* stereo, int frames)
             x[i] = static_cast<float>(stereo[2 * i]);
         processBlock(x, m);
         for (int i = 0; i < m; ++i) {
-            // To the nearest whole value (halves away from zero).
-            const float v = std::clamp(x[i], -kLimit, kLimit);
+            // To the nearest whole value (halves away from zero); a NaN, which
+            // nothing here should make, is silence rather than undefined.
+            const float v = std::isnan(x[i]) ? 0.0f : std::clamp(x[i], -kInputLimit, kInputLimit);
             const auto whole = static_cast<std::int32_t>(v + (v < 0.0f ? -0.5f : 0.5f));
             stereo[2 * i] = whole;
             stereo[2 * i + 1] = whole;

@@ -33,6 +33,8 @@ public:
     int capacity() const { return capacity_; }
 
 private:
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "the audio thread must never wait on the queue");
+
     int capacity_;
     std::unique_ptr<KeyRun[]> ring_;
     std::atomic<std::uint64_t> head_{0};  // next to pop
