@@ -23,7 +23,9 @@ namespace ditmora::band {
 //   -> + static -> band-pass -> AGC (or a fixed gain) -> out
 //
 // Made (and its memory taken) when the conditions are set; process() then
-// neither allocates nor locks, so the audio thread can run it. Clean settings
+// neither allocates nor locks, so the audio thread can run it. The same seed
+// and the same blocks give the same samples, bit for bit (another cut of the
+// same stream differs only in the last bits of a float). Clean settings
 // make a chain that leaves every sample as it is. Anything else delays the
 // output by latencyFrames(), whatever is switched on, so changing a condition
 // never moves the keying.
