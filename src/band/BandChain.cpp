@@ -28,7 +28,6 @@ constexpr double kNoisePeakFactor = 4.0;
 constexpr double kAgcTarget = kFullScale / 2.0;
 constexpr double kAgcMaxGain = 10.0;
 constexpr double kKeyRiseMs = 5.0;
-constexpr double kDefaultPitchHz = 600.0;
 // Far beyond any 16-bit sum, and inside what an int32 holds.
 constexpr float kInputLimit = 1.0e9f;
 constexpr double kLowestPitchHz = 150.0;
@@ -46,7 +45,7 @@ BandChain::BandChain(const BandSettings& settings, double pitchHz, std::uint64_t
 {
     // A pitch or a level that makes no sense gets the program's own, rather
     // than a filter or a noise level of NaN.
-    pitchHz = std::isfinite(pitchHz) ? std::clamp(pitchHz, kLowestPitchHz, kHighestPitchHz) : kDefaultPitchHz;
+    pitchHz = std::isfinite(pitchHz) ? std::clamp(pitchHz, kLowestPitchHz, kHighestPitchHz) : BandChain::kDefaultPitchHz;
     wantedPeak_ = std::isfinite(wantedPeak) && wantedPeak > 0.0 ? std::min(wantedPeak, kFullScale) : kFullTone;
     pitch_ = pitchHz;
     if (clean_)

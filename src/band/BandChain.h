@@ -33,6 +33,8 @@ class BandChain {
 public:
     // The program's full tone level on the mixer's 16-bit scale.
     static constexpr double kFullTone = 127.0 * 256.0;
+    // The players' pitch when nothing else is said (and for a pitch that makes no sense).
+    static constexpr double kDefaultPitchHz = 600.0;
 
     // pitchHz: the wanted signal's tone (where the filter sits); wantedPeak: its
     // key-down amplitude, what the SNR and the other levels are set against.
