@@ -11,9 +11,9 @@ namespace ditmora::band {
 
 namespace {
 
-// Low-rate values per hertz of spread: 16 per sigma keeps the interpolated
-// gain within a hundredth of a dB of the true process while the kernel stays
-// short.
+// Low-rate values a second per hertz of spread: the kernel's standard
+// deviation then spans about 7 values, and the gain between two of them moves
+// so little that a straight line keeps it within a hundredth of a dB.
 constexpr double kValuesPerHz = 32.0;
 // The kernel reaches 4 standard deviations of its Gaussian either side.
 constexpr double kKernelSigmas = 4.0;
