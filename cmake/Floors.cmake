@@ -17,7 +17,7 @@
 
 set(DITMORA_FLOORS ground services logic widgets windows app)
 
-set(DITMORA_FLOOR_ground common morse)
+set(DITMORA_FLOOR_ground common morse band)
 set(DITMORA_FLOOR_services audio speech settings files loop)
 set(DITMORA_FLOOR_logic stats player course selftest custom keying render update)
 set(DITMORA_FLOOR_widgets widgets)
@@ -27,6 +27,7 @@ set(DITMORA_FLOOR_app app)
 # Same-floor neighbours a folder may include. Together they must not form a
 # cycle: a folder never reaches itself through its neighbours.
 set(DITMORA_BESIDE_morse common)
+set(DITMORA_BESIDE_band morse)
 set(DITMORA_BESIDE_speech audio loop)
 set(DITMORA_BESIDE_player stats)
 set(DITMORA_BESIDE_course stats player)
