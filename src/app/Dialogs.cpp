@@ -7,7 +7,7 @@
 
 namespace ditmora::app {
 
-update::Updater& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings)
+ui::FrmUpdate& createDialogs(ui::MainWindow& window, const update::UpdateSettings& settings)
 {
     auto* about = new ui::FrmInfo(settings, &window.widget());
     auto* installer = new ui::FrmUpdate(settings, window.audio(), &window.widget());

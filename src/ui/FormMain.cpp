@@ -14,6 +14,7 @@
 #include "ui/selftest/ScoreBoard.h"
 #include "selftest/SelfTestLog.h"
 #include "settings/WindowSize.h"
+#include "ui/FormMainPlayers.h"
 #include "ui/selftest/SelfTestLogLink.h"
 #include "ui/selftest/TestMode.h"
 #include "speech/Speech.h"

@@ -95,7 +95,7 @@ void FormMain::installUpdate(const QString& latest)
 
 void FormMain::bindVoiceBox()
 {
-    connect(chkVoice, &QCheckBox::toggled, speech, &speech::Speech::chkVoiceClick);
+    connect(chkVoice, &QCheckBox::toggled, speech.get(), &speech::Speech::chkVoiceClick);
     if (!speech->available()) {
         chkVoice->setEnabled(false);
         chkVoice->setToolTip(tr("No speech engine found"));
